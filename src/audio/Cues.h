@@ -1,0 +1,42 @@
+#pragma once
+// Sound cues: WAV files played one at a time; a new cue ends the one playing.
+
+#include <memory>
+#include <string>
+
+namespace pekorina {
+
+struct CueFlags {
+    bool wait = false;             // return only when the sound has finished
+    bool loop = false;             // repeat until the next cue starts
+    bool silentIfMissing = false;  // else a missing or unplayable file gives the default sound
+};
+
+struct CueSpec {
+    const char* file;
+    CueFlags flags;
+};
+
+// The game's cues, by their file names in the program's directory.
+inline constexpr CueSpec kCuePeople1{"people1.wav", {false, true, true}};
+inline constexpr CueSpec kCuePeople2{"people2.wav", {false, true, true}};
+inline constexpr CueSpec kCuePeople3{"people3.wav", {false, true, true}};
+inline constexpr CueSpec kCueFanfare1{"fanfale1.wav", {false, false, true}};
+inline constexpr CueSpec kCueFanfare2{"fanfale2.wav", {false, false, true}};
+inline constexpr CueSpec kCueStop{"Stop.wav", {false, false, false}};
+inline constexpr CueSpec kCueStopWait{"stop.wav", {true, false, false}};
+
+class CuePlayer {
+public:
+    virtual ~CuePlayer() = default;
+    // Plays dir + file with the flags. "Stop.wav" and "stop.wav" name one file whatever case the
+    // file system keeps.
+    virtual void play(const std::string& dir, const std::string& file, CueFlags flags) = 0;
+    // Ends whatever plays (at exit).
+    virtual void stopAll() = 0;
+};
+
+// The real player on Qt Multimedia; silent when there is no audio device.
+std::unique_ptr<CuePlayer> makeQtCuePlayer();
+
+}  // namespace pekorina

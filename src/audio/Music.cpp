@@ -1,0 +1,52 @@
+#include "audio/Music.h"
+
+namespace pekorina {
+
+namespace {
+constexpr int kStatusIntervalMs = 1000;
+}
+
+Music::Music(GameState& game, MidiControl& midi, QObject* parent)
+    : QObject(parent), game_(game), midi_(midi) {
+    status_.setInterval(kStatusIntervalMs);
+    connect(&status_, &QTimer::timeout, this, &Music::checkStatus);
+}
+
+void Music::playTrack() {
+    // While the music is off a track change leaves the device as it is.
+    if (game_.musicOff == 1) return;
+    midi_.command("stop");
+    midi_.command("close");
+    midi_.setFileName(game_.appDir + game_.musicTrack + ".mid");
+    midi_.command("open");
+    midi_.command("play");
+    status_.start();
+}
+
+void Music::stopMusic() {
+    midi_.command("stop");
+    status_.stop();
+}
+
+void Music::musicOn() { game_.musicOff = 0; }
+
+void Music::musicOff() {
+    game_.musicOff = 1;
+    stopMusic();
+}
+
+void Music::shutDown() {
+    status_.stop();
+    midi_.command("stop");
+    midi_.command("close");
+}
+
+void Music::checkStatus() {
+    // Every track loops: one that has reached its end starts again from the beginning.
+    if (!midi_.stopped()) return;
+    midi_.command("close");
+    midi_.command("open");
+    midi_.command("play");
+}
+
+}  // namespace pekorina

@@ -1,0 +1,37 @@
+#pragma once
+// Background music: one track at a time, looping, switchable off from the menu.
+
+#include <QObject>
+#include <QTimer>
+
+#include "audio/MidiControl.h"
+#include "state/GameState.h"
+
+namespace pekorina {
+
+class Music : public QObject {
+    Q_OBJECT
+public:
+    Music(GameState& game, MidiControl& midi, QObject* parent = nullptr);
+
+    // Plays the track named by musicTrack, unless the music is off.
+    void playTrack();
+    // Stops the music; the device keeps its file, the status checks end.
+    void stopMusic();
+    // The music menu: on only allows the next playTrack; off stops at once.
+    void musicOn();
+    void musicOff();
+    // At exit: "stop", then "close".
+    void shutDown();
+
+    bool statusChecksRunning() const { return status_.isActive(); }
+    // One status check, as the 1000 ms timer runs it: a track that has ended starts again.
+    void checkStatus();
+
+private:
+    GameState& game_;
+    MidiControl& midi_;
+    QTimer status_;
+};
+
+}  // namespace pekorina

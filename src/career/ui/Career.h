@@ -1,0 +1,16 @@
+#pragma once
+// Career windows: the week, the results and the retirement.
+
+namespace pekorina {
+struct Game;
+namespace ui {
+
+// Shows the week window for the current week.
+void showWeek(Game& game);
+// Ends the week: advances it, or retires the mouse after week 47, or resets when no career runs.
+void endWeek(Game& game);
+// Shows the results of the race that has just ended and updates the career.
+void showResults(Game& game);
+
+}  // namespace ui
+}  // namespace pekorina

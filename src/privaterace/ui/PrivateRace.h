@@ -1,0 +1,11 @@
+#pragma once
+
+namespace pekorina {
+struct Game;
+namespace ui {
+
+// Private race: resets, then registers six runners from registration files.
+void startPrivateRace(Game& game);
+
+}  // namespace ui
+}  // namespace pekorina

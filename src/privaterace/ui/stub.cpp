@@ -1,0 +1,7 @@
+#include "privaterace/ui/PrivateRace.h"
+
+namespace pekorina::ui {
+
+void startPrivateRace(Game&) {}
+
+}  // namespace pekorina::ui

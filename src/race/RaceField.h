@@ -1,0 +1,39 @@
+#pragma once
+// The six runners of a race and the race-wide values. One field lives for the whole run and is
+// overwritten by each new race; what the start does not reset carries over.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pekorina {
+
+struct Runner {
+    std::string name;
+    double topSpeed = 0;      // largest speed either velocity component keeps, px per step
+    double stamina = 0;       // spurt budget: a spurt needs more than 1 and uses up 1
+    double acceleration = 0;  // added along the heading every step
+    double spurt = 0;         // spurt strength; also what it adds to its neighbours' crowd
+    int x = 0;                // sprite's left column on the course picture
+    std::int16_t y = 0;       // sprite's top row, 1..569
+    double vx = 0;
+    double vy = 0;
+    int heading = 0;  // 0 left, 1 right, 2 up, 3 down, 4 right in the spurt pose
+    int frame = 0;    // animation frame, flipped every step, never reset
+    int segment = 0;  // 0 first bottom pass, 1 right, 2 top, 3 left, 4 final straight
+    int lane = 0;     // 0 not chosen, 1 pass below, 2 pass above
+    double crowd = 0;
+    double finishMark = 0;  // 0 running, x in the crossing step, 9999 once placed
+    int placing = 0;        // 0 running, then 1..6
+};
+
+constexpr int kRunnerCount = 6;
+
+struct RaceField {
+    std::array<Runner, kRunnerCount> runners;
+    int leader = 0;
+    int cameraStage = 0;  // 0..8
+    int finishedCount = 0;
+};
+
+}  // namespace pekorina

@@ -1,0 +1,18 @@
+#pragma once
+// Race windows: the field make-up with the newspaper, the race itself, and the demo.
+
+namespace pekorina {
+struct Game;
+namespace ui {
+
+// Enters this week's race: fills the field and opens the newspaper.
+void enterRace(Game& game);
+// Opens the newspaper for the field already made up (the private race joins here).
+void showForecast(Game& game);
+// Lines the field up and opens the race window.
+void startRace(Game& game);
+// The self-running demo race.
+void startDemo(Game& game);
+
+}  // namespace ui
+}  // namespace pekorina

@@ -1,0 +1,44 @@
+#pragma once
+// The game's child windows: their design values, and how a subsystem plugs its window in.
+
+#include <QWidget>
+#include <functional>
+
+namespace pekorina {
+
+struct Game;
+
+// Design names without the "frm" prefix; also the order of the registry table.
+enum class Win { mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, Count };
+
+enum class Placement {
+    Centre,     // centreChild
+    TopLeft,    // the workspace's top-left corner
+    TopCentre,  // top edge, horizontally centred as centreChild does
+};
+
+struct WindowInfo {
+    Win id;
+    const char* objectName;  // "frmKEKA"
+    const char* caption;
+    int width;  // outer size
+    int height;
+    bool closeBox;
+    Placement placement;
+};
+
+const WindowInfo& windowInfo(Win id);
+
+// What a subsystem supplies for one of its windows: the contents, built fresh from the design
+// values each time the window opens (sized to the client area given), and an optional close
+// action that runs on every close except where the caller asks otherwise.
+struct WindowPlugin {
+    std::function<QWidget*(Game&)> create;
+    std::function<void(Game&)> closeAction;
+};
+
+// Called from a window's own file at static initialisation:
+//   static const bool registered = registerWindow(Win::KEKA, {...});
+bool registerWindow(Win id, WindowPlugin plugin);
+
+}  // namespace pekorina

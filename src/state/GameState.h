@@ -1,0 +1,53 @@
+#pragma once
+// The one record of the game in progress. Every operation reads and writes it in place.
+
+#include <cstdint>
+#include <string>
+
+namespace pekorina {
+
+struct GameState {
+    // Settings and mode
+    std::string appDir;            // the program's directory, always ending in the separator
+    std::int16_t musicOff = 0;     // 1 while the music menu is set to off
+    std::string musicTrack;        // base name of the MIDI file to play ("open", "normal", ...)
+    std::int16_t demoMode = 0;     // 1 while the demo race runs
+
+    // Breeding
+    std::string damCode;       // 45 digits: fifteen ancestor numbers
+    int sirePage = 0;          // 0..5
+    int chosenSire = 0;        // 0..35
+    std::string pedigreeCode;  // 45 digits: the foal's fifteen ancestors
+
+    // The mouse
+    std::string mouseName;  // 1 to 10 characters (UTF-8 here)
+    double topSpeed = 0;
+    double stamina = 0;
+    double acceleration = 0;
+    double spurt = 0;
+
+    // Career; week == -1 or rank == -1 means no career is in progress
+    int week = 0;
+    int rank = 0;
+    int condition = 0;
+    std::int16_t conditionTrend = 0;
+    double races = 0;  // a whole number, kept in double precision
+    int wins = 0;
+    int resumeMusic = 0;
+
+    // Race set-up
+    std::int16_t raceDistance = 0;  // 0 short, 1 middle, 2 long, 3 no race this week
+    std::uint8_t courseVariant = 0;
+    std::int16_t playerSlot = 0;
+
+    // Private race
+    int entryCount = 0;
+    std::string registrationDir;
+    int entryAccepted = 0;
+    int useRegistrationDir = 0;
+};
+
+// True while a career is in progress (from the naming to the retirement window).
+inline bool careerInProgress(const GameState& g) { return g.week != -1 && g.rank != -1; }
+
+}  // namespace pekorina

@@ -1,0 +1,90 @@
+#include "state/text.h"
+
+#include <iconv.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <vector>
+
+namespace pekorina {
+
+std::string str(long long n) {
+    std::string s = std::to_string(n);
+    return n >= 0 ? " " + s : s;
+}
+
+double val(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    double sign = 1;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+        if (t[i] == '-') sign = -1;
+        ++i;
+    }
+    double v = 0;
+    bool any = false;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+        v = v * 10 + (t[i] - '0');
+        any = true;
+        ++i;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        double scale = 0.1;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+            v += (t[i] - '0') * scale;
+            scale /= 10;
+            any = true;
+            ++i;
+        }
+    }
+    return any ? sign * v : 0.0;
+}
+
+std::size_t charCount(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+namespace {
+
+bool convert(const char* to, const char* from, std::string_view in, std::string& out) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string result;
+    std::vector<char> buf(4096);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    bool ok = true;
+    while (srcLeft > 0) {
+        char* dst = buf.data();
+        std::size_t dstLeft = buf.size();
+        std::size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        result.append(buf.data(), dst);
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+        // glibc reports characters it had to replace; a text must never be written altered.
+        if (r != static_cast<std::size_t>(-1) && r > 0) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (ok) out = std::move(result);
+    return ok;
+}
+
+}  // namespace
+
+bool toCp932(std::string_view utf8, std::string& out) { return convert("CP932", "UTF-8", utf8, out); }
+
+bool fromCp932(std::string_view bytes, std::string& out) {
+    return convert("UTF-8", "CP932", bytes, out);
+}
+
+}  // namespace pekorina

@@ -1,0 +1,75 @@
+#pragma once
+// A whole game for window tests: the real shell and windows, a recording MIDI device and cue
+// player, and a random source the test can replace.
+
+#include <QApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/Cues.h"
+#include "audio/MidiControl.h"
+#include "audio/Music.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+
+namespace pekorina::test {
+
+// Remembers every command; stopped() answers what the test sets.
+class RecordingMidi final : public MidiControl {
+public:
+    void setFileName(const std::string& p) override { file = p; }
+    std::string fileName() const override { return file; }
+    void command(const std::string& cmd) override {
+        commands.push_back(cmd);
+        if (cmd == "play") playing = true;
+        if (cmd == "stop" || cmd == "close") playing = false;
+        if (cmd == "play") played.push_back(file);
+    }
+    bool stopped() const override { return !playing; }
+
+    std::string file;
+    std::vector<std::string> commands;
+    std::vector<std::string> played;  // file of every "play"
+    bool playing = false;
+};
+
+class RecordingCues final : public CuePlayer {
+public:
+    void play(const std::string&, const std::string& file, CueFlags) override {
+        played.push_back(file);
+    }
+    void stopAll() override {}
+    std::vector<std::string> played;
+};
+
+struct TestGame {
+    TestGame() : music(game.state, midi), shell(nullptr) {
+        game.random = &clock;
+        game.music = &music;
+        game.cues = &cues;
+        shell = std::make_unique<Shell>(game);
+        game.shell = shell.get();
+        shell->startUp(QCoreApplication::applicationDirPath().toStdString());
+        shell->show();
+    }
+    ~TestGame() {
+        shell.reset();
+    }
+    // The base name of the track last started ("open", "normal", ...), or "".
+    std::string lastTrack() const {
+        if (midi.played.empty()) return "";
+        std::string f = midi.played.back();
+        f = f.substr(f.find_last_of('/') + 1);
+        return f.substr(0, f.size() - 4);
+    }
+
+    Game game;
+    ClockRandom clock;
+    RecordingMidi midi;
+    RecordingCues cues;
+    Music music;
+    std::unique_ptr<Shell> shell;
+};
+
+}  // namespace pekorina::test
