@@ -34,6 +34,9 @@ struct RaceField {
     int leader = 0;
     int cameraStage = 0;  // 0..8
     int finishedCount = 0;
+    // The camera: left and top offset of the course picture inside the viewport.
+    int viewLeft = 0;
+    int viewTop = 0;
 };
 
 }  // namespace pekorina
