@@ -49,6 +49,11 @@ bool registerWindow(Win id, WindowPlugin plugin) {
     return true;
 }
 
+WindowPlugin swapWindowPlugin(Win id, WindowPlugin plugin) {
+    std::swap(plugins()[index(id)], plugin);
+    return plugin;
+}
+
 // A child window. Its close action runs inside whatever closed it, after the registry has let
 // go of it, so the action may open a fresh window of the same kind. Deletion is deferred, which
 // makes closing from the window's own button or timer safe.

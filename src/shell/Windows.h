@@ -41,4 +41,7 @@ struct WindowPlugin {
 //   static const bool registered = registerWindow(Win::KEKA, {...});
 bool registerWindow(Win id, WindowPlugin plugin);
 
+// Puts another plugin in place and returns the one it replaces (tests stand in for a window).
+WindowPlugin swapWindowPlugin(Win id, WindowPlugin plugin);
+
 }  // namespace pekorina

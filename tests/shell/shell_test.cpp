@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "shell/Shell.h"
+#include "support/TestGame.h"
+
+namespace pekorina {
+namespace {
+
+using test::TestGame;
+
+// Enabled state of the menu items that change with the mode, in this order.
+constexpr Menu kModeItems[] = {Menu::NEW, Menu::EXIT, Menu::RACE, Menu::DEMO,
+                               Menu::END, Menu::KETO, Menu::ON,   Menu::OFF};
+
+std::string menuState(const Shell& shell) {
+    std::string s;
+    for (Menu m : kModeItems) s += shell.action(m)->isEnabled() ? '1' : '0';
+    return s;
+}
+
+constexpr const char* kIdleMenu = "10111011";
+
+// Stands in for a window's close action during one test.
+class PluginStandIn {
+public:
+    PluginStandIn(Win id, WindowPlugin plugin) : id_(id), saved_(swapWindowPlugin(id, plugin)) {}
+    ~PluginStandIn() { swapWindowPlugin(id_, saved_); }
+
+private:
+    Win id_;
+    WindowPlugin saved_;
+};
+
+TEST(Shell, StartUpIsIdleWithTheOpenTrack) {
+    TestGame t;
+    EXPECT_EQ(t.shell->windowTitle(), QStringLiteral("ペコリナ！ Ver1.02"));
+    EXPECT_EQ(t.game.state.week, -1);
+    EXPECT_EQ(t.game.state.rank, -1);
+    EXPECT_EQ(t.game.state.musicOff, 0);
+    EXPECT_EQ(menuState(*t.shell), kIdleMenu);
+    EXPECT_TRUE(t.shell->action(Menu::ON)->isChecked());
+    EXPECT_FALSE(t.shell->action(Menu::OFF)->isChecked());
+    EXPECT_EQ(t.lastTrack(), "open");
+    EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty());
+}
+
+TEST(Shell, MenuStateFollowsTheModes) {
+    struct Case {
+        Menu item;
+        const char* menu;
+        const char* track;
+    } cases[] = {
+        {Menu::NEW, "01001011", "normal"},
+        {Menu::RACE, "01001011", "open"},
+        {Menu::DEMO, "00001011", "open"},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        t.shell->action(c.item)->trigger();
+        EXPECT_EQ(menuState(*t.shell), c.menu) << static_cast<int>(c.item);
+        // Whatever the mode, ending the game returns to idle.
+        if (t.shell->action(Menu::EXIT)->isEnabled()) {
+            t.shell->action(Menu::EXIT)->trigger();
+            EXPECT_EQ(menuState(*t.shell), kIdleMenu);
+            EXPECT_EQ(t.cues.played.back(), "Stop.wav");
+        }
+    }
+}
+
+TEST(Shell, MusicMenuMarksAndTheDevice) {
+    TestGame t;
+    QAction* on = t.shell->action(Menu::ON);
+    QAction* off = t.shell->action(Menu::OFF);
+    off->trigger();
+    EXPECT_TRUE(off->isChecked());
+    EXPECT_FALSE(on->isChecked());
+    EXPECT_EQ(t.game.state.musicOff, 1);
+    EXPECT_FALSE(t.midi.playing);
+
+    // A track change while off leaves the device's file alone; on starts nothing.
+    const std::string file = t.midi.file;
+    t.shell->action(Menu::NEW)->trigger();
+    EXPECT_EQ(t.midi.file, file);
+    on->trigger();
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_FALSE(off->isChecked());
+    EXPECT_FALSE(t.midi.playing);
+    // The marks survive a mode change.
+    t.shell->action(Menu::EXIT)->trigger();
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_TRUE(t.midi.playing);
+    EXPECT_EQ(t.lastTrack(), "open");
+}
+
+TEST(Shell, ResetTwiceEqualsOnceAndLeavesTheCareerRecords) {
+    TestGame t;
+    GameState& g = t.game.state;
+    g.mouseName = "チュウ太";
+    g.pedigreeCode = std::string(45, '1');
+    g.damCode = std::string(45, '2');
+    g.sirePage = 3;
+    g.chosenSire = 20;
+    g.raceDistance = 2;
+    g.courseVariant = 1;
+    g.playerSlot = 4;
+    g.entryCount = 5;
+    g.registrationDir = "/tmp/";
+    g.week = 12;
+    g.rank = 2;
+    g.topSpeed = 7;
+    g.conditionTrend = -1;
+    g.demoMode = 1;
+    resetGame(t.game);
+    const GameState once = g;
+    resetGame(t.game);
+    EXPECT_EQ(g.week, -1);
+    EXPECT_EQ(g.rank, -1);
+    EXPECT_EQ(g.topSpeed, 0);
+    EXPECT_EQ(g.conditionTrend, 0);
+    EXPECT_EQ(g.demoMode, 0);
+    EXPECT_EQ(g.musicTrack, "open");
+    for (const GameState* s : std::initializer_list<const GameState*>{&once, &g}) {
+        EXPECT_EQ(s->mouseName, "チュウ太");
+        EXPECT_EQ(s->pedigreeCode, std::string(45, '1'));
+        EXPECT_EQ(s->damCode, std::string(45, '2'));
+        EXPECT_EQ(s->sirePage, 3);
+        EXPECT_EQ(s->chosenSire, 20);
+        EXPECT_EQ(s->raceDistance, 2);
+        EXPECT_EQ(s->courseVariant, 1);
+        EXPECT_EQ(s->playerSlot, 4);
+        EXPECT_EQ(s->entryCount, 5);
+        EXPECT_EQ(s->registrationDir, "/tmp/");
+    }
+    EXPECT_EQ(menuState(*t.shell), kIdleMenu);
+}
+
+TEST(Shell, ResetReenteredFromCloseActionsEndsIdle) {
+    TestGame t;
+    int resultsActions = 0;
+    int registrationActions = 0;
+    // The results window ends the week, which resets when no career runs; the registration
+    // window cancels the private race when nothing was registered.
+    PluginStandIn results(Win::KEKA, {nullptr, [&](Game& game) {
+                                          ++resultsActions;
+                                          if (game.state.week == -1) resetGame(game);
+                                      }});
+    PluginStandIn registration(Win::PR, {nullptr, [&](Game& game) {
+                                             ++registrationActions;
+                                             if (game.state.entryAccepted == 0) resetGame(game);
+                                         }});
+    int newsActions = 0;
+    PluginStandIn news(Win::NEWS, {nullptr, [&](Game&) { ++newsActions; }});
+    t.shell->action(Menu::RACE)->trigger();
+    for (Win id : {Win::KEKA, Win::PR, Win::NEWS, Win::MAIN}) t.shell->open(id);
+    const std::size_t tracksBefore = t.midi.played.size();
+
+    t.shell->action(Menu::EXIT)->trigger();
+
+    EXPECT_EQ(resultsActions, 1);
+    EXPECT_EQ(registrationActions, 1);
+    EXPECT_EQ(newsActions, 0);  // the reset sets up no race
+    for (Win id : {Win::KEKA, Win::PR, Win::NEWS, Win::MAIN}) EXPECT_FALSE(t.shell->isOpen(id));
+    EXPECT_EQ(menuState(*t.shell), kIdleMenu);
+    EXPECT_EQ(t.game.state.week, -1);
+    // One outer run and two inner runs each start the "open" track once.
+    EXPECT_EQ(t.midi.played.size() - tracksBefore, 3u);
+    EXPECT_EQ(t.lastTrack(), "open");
+}
+
+TEST(Shell, ClosingAClosedOrClosingWindowIsIgnored) {
+    TestGame t;
+    int actions = 0;
+    PluginStandIn results(Win::KEKA, {nullptr, [&](Game& game) {
+                                          ++actions;
+                                          game.shell->close(Win::KEKA);  // already being closed
+                                      }});
+    t.shell->open(Win::KEKA);
+    t.shell->close(Win::KEKA);
+    t.shell->close(Win::KEKA);
+    EXPECT_EQ(actions, 1);
+    // A window closed by its own close box runs the action too.
+    t.shell->open(Win::KEKA);
+    t.shell->frame(Win::KEKA)->close();
+    EXPECT_EQ(actions, 2);
+}
+
+TEST(Shell, ChildWindowsTakeTheirDesignValues) {
+    TestGame t;
+    for (int i = 0; i < static_cast<int>(Win::Count); ++i) {
+        const Win id = static_cast<Win>(i);
+        const WindowInfo& info = windowInfo(id);
+        t.shell->open(id);
+        QMdiSubWindow* f = t.shell->frame(id);
+        ASSERT_NE(f, nullptr) << info.objectName;
+        EXPECT_EQ(f->size(), QSize(info.width, info.height)) << info.objectName;
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(info.caption)) << info.objectName;
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(info.objectName));
+        EXPECT_EQ(bool(f->windowFlags() & Qt::WindowCloseButtonHint), info.closeBox)
+            << info.objectName;
+        if (!info.closeBox) {
+            EXPECT_EQ(f->systemMenu(), nullptr) << info.objectName;
+        }
+    }
+    EXPECT_EQ(t.shell->frame(Win::KETO)->pos(), QPoint(0, 0));
+    EXPECT_EQ(t.shell->frame(Win::PR)->pos().y(), 0);
+    resetGame(t.game);
+    EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty() ||
+                !t.shell->isOpen(Win::KETO));
+}
+
+TEST(Shell, CentreChildUsesOuterSizesWithoutClamping) {
+    TestGame t;
+    struct Case {
+        QSize main;
+    } cases[] = {{QSize(600, 421)}, {QSize(300, 200)}};
+    for (const Case& c : cases) {
+        t.shell->resize(c.main);
+        const QSize outer = t.shell->frameGeometry().size();
+        t.shell->open(Win::MAIN);
+        const QPoint at = t.shell->frame(Win::MAIN)->pos();
+        EXPECT_EQ(at, QPoint((outer.width() - 270) / 2, (outer.height() - 247) / 2));
+        t.shell->close(Win::MAIN);
+    }
+    // The small main window puts the child partly outside the workspace: negative offsets.
+    t.shell->resize(200, 150);
+    t.shell->open(Win::RACE);
+    EXPECT_LT(t.shell->frame(Win::RACE)->pos().x(), 0);
+}
+
+}  // namespace
+}  // namespace pekorina

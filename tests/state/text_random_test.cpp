@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "state/random.h"
+#include "state/text.h"
+
+namespace pekorina {
+namespace {
+
+TEST(Text, NumbersCarryABlankInTheSignPlace) {
+    EXPECT_EQ(str(12), " 12");
+    EXPECT_EQ(str(0), " 0");
+    EXPECT_EQ(str(-3), "-3");
+}
+
+TEST(Text, ValTakesTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double expected;
+    } cases[] = {{" 48", 48}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-7", -7}, {"2.5x", 2.5}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(val(c.text), c.expected) << c.text;
+}
+
+TEST(Text, Cp932RoundTripAndRefusal) {
+    std::string bytes;
+    // Characters of the Windows code page that plain Shift_JIS lacks.
+    ASSERT_TRUE(toCp932("ソ表～①髙", bytes));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x5C);  // ソ's second byte is a backslash
+    std::string back;
+    ASSERT_TRUE(fromCp932(bytes, back));
+    EXPECT_EQ(back, "ソ表～①髙");
+
+    std::string untouched = "keep";
+    EXPECT_FALSE(toCp932("🐭", untouched));
+    EXPECT_EQ(untouched, "keep");
+    EXPECT_FALSE(fromCp932("\x81", untouched));  // a lead byte without its trail
+}
+
+TEST(Random, ReplayHandsOutTheListThenRefuses) {
+    ReplayRandom r({0.25, 0.5});
+    EXPECT_EQ(r.next(), 0.25);
+    EXPECT_EQ(r.next(), 0.5);
+    EXPECT_THROW(r.next(), RandomExhausted);
+}
+
+TEST(Random, ClockSourceStaysInTheUnitInterval) {
+    ClockRandom r(12345);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = r.next();
+        ASSERT_GE(v, 0.0);
+        ASSERT_LT(v, 1.0);
+    }
+}
+
+TEST(Random, StreamFilesParseOrFailWithTheLine) {
+    std::vector<double> out;
+    std::string error;
+    EXPECT_TRUE(parseRandomStream("0.5\n\n0.25\r\n0\n", out, error));
+    EXPECT_EQ(out, (std::vector<double>{0.5, 0.25, 0}));
+    for (const char* bad : {"1\n", "-0.1\n", "abc\n", "0.5x\n"}) {
+        out.clear();
+        EXPECT_FALSE(parseRandomStream(bad, out, error)) << bad;
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace pekorina
