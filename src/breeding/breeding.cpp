@@ -1,0 +1,392 @@
+#include "breeding/breeding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "state/text.h"
+
+namespace pekorina {
+
+namespace {
+
+// A uniform draw in [0, 1) turned into one of n choices; the clamp keeps a number that rounds up
+// to n in the multiplication inside the range.
+int drawIndex(Random& r, int n) {
+    const int i = static_cast<int>(std::floor(r.next() * n));
+    return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+std::string threeDigits(int number) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%03d", number);
+    return buf;
+}
+
+ChartRow rowFor(int position, int ancestor) {
+    ChartRow row;
+    row.marks = positionMarks(position);
+    row.ancestor = ancestor;
+    row.name = ancestorAt(ancestor).ancestorName;
+    return row;
+}
+
+// Positions 1..15 of a code, as numbers (index 0 unused).
+std::array<int, kPedigreeGroups + 1> groupsOf(const std::string& code) {
+    std::array<int, kPedigreeGroups + 1> d{};
+    for (int p = 1; p <= kPedigreeGroups; ++p) d[p] = codeGroup(code, p - 1);
+    return d;
+}
+
+std::array<int, kSireGroups + 1> sireGroupsOf(int sireRow) {
+    const std::string& code = sireCatalogue.at(static_cast<std::size_t>(sireRow)).sireCode;
+    std::array<int, kSireGroups + 1> s{};
+    for (int g = 1; g <= kSireGroups; ++g) s[g] = codeGroup(code, g - 1);
+    return s;
+}
+
+int countInDam(int ancestor, const std::array<int, kPedigreeGroups + 1>& d) {
+    int n = 0;
+    for (int p = 1; p <= kPedigreeGroups; ++p)
+        if (d[p] == ancestor) ++n;
+    return n;
+}
+
+// The effect of one coincidence of a factor-bearing sire ancestor; m is its ordinal within the
+// sire group, so repeated coincidences of one group weigh less and less.
+void applyFactor(GameState& g, Random& r, int factor, double m) {
+    auto R = [&r] { return r.next(); };
+    switch (factor) {
+        case 1:
+            g.topSpeed += (R() + 0.2) / m;
+            break;
+        case 2:
+            g.stamina += (R() + 0.2) / m;
+            break;
+        case 3:
+            g.acceleration += (R() / 2 + 0.1) / m;
+            break;
+        case 4:
+            g.spurt += (R() / 2 + 0.1) / m;
+            break;
+        case 5:
+            g.topSpeed += (R() + 0.2) / m;
+            g.stamina += (R() + 0.2) / m;
+            break;
+        case 6:
+            g.topSpeed += (R() + 0.2) / m;
+            g.acceleration += (R() / 2 + 0.1) / m;
+            break;
+        case 7:
+            g.topSpeed += (R() + 0.2) / m;
+            g.spurt += (R() / 3 + 0.05) / m;
+            break;
+        case 8:
+            g.topSpeed += (R() + 0.8) / m;
+            break;
+        case 9:
+            g.topSpeed += (R() + 0.8) / m;
+            g.acceleration += (R() / 2 + 0.1) / m;
+            break;
+        case 10:
+            g.topSpeed += (R() + 0.8) / m;
+            g.spurt += (R() / 3 + 0.05) / m;
+            break;
+        case 11:
+            g.stamina += (R() + 0.2) / m;
+            g.acceleration -= (R() / 3 + 0.05) / m;
+            break;
+        case 12:
+            g.stamina += (R() + 0.2) / m;
+            g.spurt += (R() / 3 + 0.05) / m;
+            break;
+        case 13:
+            g.stamina += (R() + 1.5) / m;
+            g.acceleration -= (R() / 3 + 0.05) / m;
+            break;
+        case 14:
+            g.acceleration += (R() + 0.2) / m;
+            break;
+        case 15:
+            g.acceleration += (R() / 2 + 0.1) / m;
+            g.spurt += (R() / 3 + 0.05) / m;
+            break;
+        case 16:
+            g.spurt += (R() + 0.1) / m;
+            break;
+        case 17:
+            g.spurt -= 0.1 / m;
+            break;
+        case 18:
+            // The rare factor: the gate compares in single precision, as the game always has.
+            if (static_cast<float>(R()) < 0.1f) {
+                g.acceleration += (R() + 1.5) / m;
+                g.spurt += (R() + 0.2) / m;
+            }
+            break;
+        case 19:
+            g.topSpeed += (R() + 0.2) / m;
+            g.stamina += (R() + 0.2) / m;
+            g.acceleration += (R() / 2 + 0.1) / m;
+            g.spurt += (R() / 3 + 0.05) / m;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Pedigree positions and charts
+
+const std::vector<Mark>& positionMarks(int position) {
+    using enum Mark;
+    static const std::vector<Mark> marks[kPedigreeGroups + 1] = {
+        {},
+        {Sire},
+        {Sire, Sire},
+        {Sire, Sire, Sire},
+        {Sire, Sire, Sire, Sire},
+        {Sire, Sire, Dam, Sire},
+        {Sire, Dam, Sire},
+        {Sire, Dam, Sire, Sire},
+        {Sire, Dam, Dam, Sire},
+        {Dam, Sire},
+        {Dam, Sire, Sire},
+        {Dam, Sire, Sire, Sire},
+        {Dam, Sire, Dam, Sire},
+        {Dam, Dam, Sire},
+        {Dam, Dam, Sire, Sire},
+        {Dam, Dam, Dam, Sire},
+    };
+    if (position < 1 || position > kPedigreeGroups) return marks[0];
+    return marks[position];
+}
+
+std::vector<ChartCell> chartCells(const std::vector<ChartRow>& rows) {
+    std::vector<ChartCell> cells;
+    std::size_t columns = 0;
+    for (const ChartRow& row : rows) columns = std::max(columns, row.marks.size());
+    auto samePrefix = [](const ChartRow& a, const ChartRow& b, std::size_t upTo) {
+        return a.marks.size() > upTo && b.marks.size() > upTo &&
+               std::equal(a.marks.begin(), a.marks.begin() + upTo + 1, b.marks.begin());
+    };
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t i = 0; i < rows.size();) {
+            if (rows[i].marks.size() <= c) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i + 1;
+            while (j < rows.size() && samePrefix(rows[i], rows[j], c)) ++j;
+            cells.push_back({static_cast<int>(c), static_cast<int>(i), static_cast<int>(j - i),
+                             rows[i].marks[c]});
+            i = j;
+        }
+    }
+    return cells;
+}
+
+std::vector<ChartRow> damChartRows(const std::string& damCode) {
+    std::vector<ChartRow> rows;
+    for (int p : kSireLinePositions) rows.push_back(rowFor(p, codeGroup(damCode, p - 1)));
+    return rows;
+}
+
+std::vector<ChartRow> fullChartRows(const std::string& code) {
+    std::vector<ChartRow> rows;
+    for (int p = 1; p <= kPedigreeGroups; ++p) rows.push_back(rowFor(p, codeGroup(code, p - 1)));
+    return rows;
+}
+
+const AncestorEntry& ancestorAt(int number) {
+    static const AncestorEntry none;
+    if (number < 0 || number >= kAncestorRows) return none;
+    return ancestorTable[static_cast<std::size_t>(number)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dam choice
+
+std::string drawDamCode(Random& r) {
+    auto code = [](int row) -> const std::string& {
+        return sireCatalogue[static_cast<std::size_t>(row)].sireCode;
+    };
+    // Each later sire sits nearer the dam, so his piece goes in front.
+    const std::string& s1 = code(drawIndex(r, kSireCount));
+    std::string dam = s1.substr(0, 3);
+    const std::string& s2 = code(drawIndex(r, kSireCount));
+    dam = s2.substr(0, 6) + dam;
+    const std::string& s3 = code(drawIndex(r, kSireCount));
+    dam = s3.substr(0, 9) + s3.substr(15, 3) + dam;
+    const std::string& s4 = code(drawIndex(r, kSireCount));
+    return s4 + dam;
+}
+
+void drawRandomDamState(GameState& g, Random& r) {
+    g.damCode = drawDamCode(r);
+    g.sirePage = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sire catalogue and mating evaluation
+
+std::string sirePageCaption(int sirePage) {
+    return str(sirePage + 1) + " /" + str(kSirePages);
+}
+
+void previousSirePage(GameState& g) {
+    g.sirePage -= 1;
+    if (g.sirePage < 0) g.sirePage = kSirePages - 1;
+}
+
+void nextSirePage(GameState& g) {
+    g.sirePage += 1;
+    if (kSiresPerPage * g.sirePage > kSireCount - 1) g.sirePage = 0;
+}
+
+const char* matingComment(int matchCount) {
+    if (matchCount <= 0) return kCommentNoMatch;
+    if (matchCount <= 4) return kCommentFewMatches;
+    if (matchCount == 5) return kCommentFiveMatches;
+    if (matchCount <= 10) return kCommentSeveralMatches;
+    return kCommentManyMatches;
+}
+
+MatingEvaluation judgeMating(int sireRow, const std::string& damCode) {
+    const auto s = sireGroupsOf(sireRow);
+    const auto d = groupsOf(damCode);
+    MatingEvaluation e;
+    e.sireRow = sireRow;
+    e.sireName = sireCatalogue[static_cast<std::size_t>(sireRow)].sireName;
+    // Groups 2..8 are the sire's line on the chart; the sire himself counts but is not shown.
+    for (int g = 2; g <= kSireGroups; ++g) {
+        const int n = countInDam(s[g], d);
+        e.matchCount += n;
+        ChartRow row = rowFor(kSireLinePositions[static_cast<std::size_t>(g - 2)], s[g]);
+        row.red = n >= 1;
+        e.rows.push_back(std::move(row));
+    }
+    e.matchCount += countInDam(s[1], d);
+    e.comment = matingComment(e.matchCount);
+    return e;
+}
+
+MatingEvaluation evaluateMating(GameState& g, int buttonIndex) {
+    g.chosenSire = sireRowOf(g.sirePage, buttonIndex);
+    return judgeMating(g.chosenSire, g.damCode);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conception
+
+FoalResult conceiveFoal(GameState& g, Random& r) {
+    const auto s = sireGroupsOf(g.chosenSire);
+    const auto d = groupsOf(g.damCode);
+
+    FoalResult result;
+    const MatingEvaluation judged = judgeMating(g.chosenSire, g.damCode);
+    result.matchCount = judged.matchCount;
+    result.comment = judged.comment;
+
+    // The sire's whole code, then the dam's sire line as the foal's dam side. Groups are written
+    // back from their values, so the foal's code always has fifteen three-digit groups.
+    std::string code;
+    for (int k = 1; k <= kSireGroups; ++k) code += threeDigits(s[k]);
+    for (int p : kSireLinePositions) code += threeDigits(d[p]);
+    g.pedigreeCode = code;
+
+    g.topSpeed = 0;
+    g.stamina = 0;
+    g.acceleration = 1;
+    g.spurt = 2.5;
+    for (int k = 0; k < kPedigreeGroups; ++k) {
+        const AncestorEntry& a = ancestorAt(codeGroup(g.pedigreeCode, k));
+        g.topSpeed += a.speedPoints;
+        g.stamina += a.staminaPoints;
+        if (a.factorKind == 0) g.spurt -= 0.1;
+    }
+    g.topSpeed = g.topSpeed / 15;
+    g.stamina = g.stamina / 5;
+
+    // Every dam position is searched, the ones the foal does not inherit too.
+    int factorMatchCount = 0;
+    int singleMatchCount = 0;
+    for (int grp = 1; grp <= kSireGroups; ++grp) {
+        const int x = s[grp];
+        const int factor = ancestorAt(x).factorKind;
+        if (factor == 0) continue;
+        const int before = factorMatchCount;
+        int matchOrdinal = 0;
+        for (int p = 1; p <= kPedigreeGroups; ++p) {
+            if (d[p] != x) continue;
+            ++matchOrdinal;
+            ++factorMatchCount;
+            applyFactor(g, r, factor, matchOrdinal);
+        }
+        if (factorMatchCount - before == 1) ++singleMatchCount;
+    }
+    result.factorMatchCount = factorMatchCount;
+    result.singleMatchCount = singleMatchCount;
+
+    if (factorMatchCount <= 5) {
+        const double outcross = 12 * r.next() - 5;
+        if (outcross > factorMatchCount) {
+            result.outcrossBonus = true;
+            g.topSpeed += 5;
+            g.stamina += 7;
+            g.acceleration += 2;
+            g.spurt += 2;
+            if (factorMatchCount == 1 && singleMatchCount == 1) {
+                result.singleFactorBonus = true;
+                g.topSpeed += 3 + 2 * r.next();
+                g.stamina += 10 + 10 * r.next();
+                g.acceleration += 1 + r.next();
+                g.spurt += 1 + r.next();
+            }
+            if (factorMatchCount == 5 && singleMatchCount == 5) {
+                result.fiveSinglesBonus = true;
+                g.topSpeed += 3;
+                g.stamina += 10;
+                g.acceleration += 1;
+                g.spurt += 1;
+            }
+        }
+    }
+
+    if (singleMatchCount > 0 && singleMatchCount < 5) {
+        const int t = 7 - (factorMatchCount - singleMatchCount);
+        if (15 * r.next() > t) {
+            result.singleMatchBonus = true;
+            g.topSpeed += 5 * r.next();
+            g.stamina += 7 * r.next();
+            g.acceleration += 2 * r.next();
+            g.spurt += 2 * r.next();
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Naming and the career start
+
+NameCheck checkName(const std::string& utf8) {
+    if (utf8.empty()) return {NameVerdict::Empty, kNameEmptyMessage, false};
+    if (charCount(utf8) > static_cast<std::size_t>(kMaxNameLength))
+        return {NameVerdict::TooLong, kNameTooLongMessage, true};
+    return {};
+}
+
+void startCareer(GameState& g, const std::string& name) {
+    g.mouseName = name;
+    g.week = 0;
+    g.rank = 0;
+    g.wins = 0;
+    g.races = 0;
+    g.condition = 50;
+    g.conditionTrend = +1;
+    g.resumeMusic = 0;
+}
+
+}  // namespace pekorina
