@@ -1,60 +1,452 @@
 #include "race/race.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pekorina {
 
-void makeField(GameState&, RaceField&, Random&) {}
-double forecastScore(const Runner&, int) {
-    return 0;
+// --- Start ------------------------------------------------------------------------------------
+
+namespace {
+
+struct StartLine {
+    int x0, dx, y0, dy;
+    int heading;
+    int viewLeft, viewTop;
+    int cameraStage;
+};
+
+// Short, middle, long: the field staggered on a diagonal, slot 0 nearest the infield.
+constexpr std::array<StartLine, 3> kStarts = {{
+    {768, -32, 166, -33, 0, -401, 0, 2},
+    {602, 33, 568, -32, 2, -401, -302, 1},
+    {1, 32, 401, 33, 1, 0, -302, 0},
+}};
+
+}  // namespace
+
+const CueSpec& startRace(const GameState& g, RaceField& f) {
+    const int d = std::clamp<int>(g.raceDistance, 0, 2);
+    const StartLine& s = kStarts[d];
+    for (int i = 0; i < kRunnerCount; ++i) {
+        Runner& runner = f.runners[i];
+        runner.x = s.x0 + s.dx * i;
+        runner.y = static_cast<std::int16_t>(s.y0 + s.dy * i);
+        runner.heading = s.heading;
+        runner.segment = 2 - d;
+        runner.placing = 0;
+        runner.vx = 0;
+        runner.vy = 0;
+        runner.lane = 0;
+    }
+    f.leader = 0;
+    f.finishedCount = 0;
+    f.viewLeft = s.viewLeft;
+    f.viewTop = s.viewTop;
+    f.cameraStage = s.cameraStage;
+    return (g.rank == 4 || g.rank == -1) ? kCueFanfare2 : kCueFanfare1;
 }
-std::array<int, kRunnerCount> forecastOrder(const RaceField&, int) {
-    return {};
+
+// --- Blocking tests ---------------------------------------------------------------------------
+
+namespace {
+
+// Which runner boxes a test looks in, relative to runner i.
+template <typename InBox>
+int scan(const RaceField& f, int i, InBox inBox) {
+    const Runner& me = f.runners[i];
+    for (int j = 0; j < kRunnerCount; ++j) {
+        if (j == i) continue;
+        if (inBox(me.x, static_cast<int>(me.y), f.runners[j].x, static_cast<int>(f.runners[j].y)))
+            return kBlocked;
+    }
+    return kFree;
 }
-Forecast makeForecast(const RaceField&) {
-    return {};
+
+}  // namespace
+
+int checkLeft(const RaceField& f, int i) {
+    const int x = f.runners[i].x, y = f.runners[i].y;
+    if (x <= 1) return kBlocked;
+    if (x <= 600 && 168 < y && y < 400) return kInfieldBand;
+    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+        return xi - 32 <= xj && xj < xi && yi - 32 < yj && yj < yi + 32;
+    });
 }
-const char* markText(Mark) {
-    return "";
+
+int checkRight(const RaceField& f, int i) {
+    const int x = f.runners[i].x, y = f.runners[i].y;
+    // After the camera's last stage the right edge no longer holds anybody back.
+    if (f.cameraStage < 8 && x + 32 >= 801) return kBlocked;
+    if (x + 32 >= 201 && 168 < y && y < 399) return kInfieldBand;
+    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+        return xi < xj && xj <= xi + 32 && yi - 32 < yj && yj < yi + 32;
+    });
 }
-const char* styleText(bool) {
-    return "";
+
+int checkUp(const RaceField& f, int i) {
+    const int x = f.runners[i].x, y = f.runners[i].y;
+    if (y <= 1) return kBlocked;
+    if (x <= 600 && 168 < y && y < 400) return kInfieldBand;
+    // The corner below and left of the infield: nobody climbs back up from there.
+    if (y >= 200 && x <= 200) return kBlocked;
+    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+        return xi - 32 < xj && xj < xi + 32 && yi - 32 <= yj && yj < yi;
+    });
 }
-const CueSpec& startRace(const GameState&, RaceField&) {
-    return kCueFanfare1;
+
+int checkDown(const RaceField& f, int i) {
+    const int x = f.runners[i].x, y = f.runners[i].y;
+    if (y >= 569) return kBlocked;
+    if (x + 32 >= 201 && 168 < y && y < 400) return kInfieldBand;
+    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+        return xi - 32 < xj && xj < xi + 32 && yi < yj && yj <= yi + 32;
+    });
 }
-int checkLeft(const RaceField&, int) {
-    return 0;
+
+// --- Movement ---------------------------------------------------------------------------------
+
+int wholePart(double v) {
+    return static_cast<int>(std::floor(v));
 }
-int checkRight(const RaceField&, int) {
-    return 0;
+
+namespace {
+
+void shiftY(Runner& r, int dy) {
+    r.y = static_cast<std::int16_t>(r.y + dy);
 }
-int checkUp(const RaceField&, int) {
-    return 0;
+
+// A refused right move on the final straight: go round the runner ahead by the chosen side,
+// never climbing above row 400.
+void pass(RaceField& f, int i, Random& rnd) {
+    Runner& me = f.runners[i];
+    if (me.lane == 0) {
+        if (me.y <= 449)
+            me.lane = 1;
+        else if (me.y < 551)
+            me.lane = 1 + wholePart(rnd.next() * 2);
+        else
+            me.lane = 2;
+    }
+    if (me.lane == 1) {
+        if (checkDown(f, i) == kBlocked) {
+            if (checkUp(f, i) != kBlocked && me.y > 400) {
+                shiftY(me, -1);
+                me.lane = 2;
+            }
+        } else {
+            shiftY(me, +1);
+        }
+    } else {
+        if (checkUp(f, i) == kBlocked || me.y < 401) {
+            if (checkDown(f, i) != kBlocked) {
+                shiftY(me, +1);
+                me.lane = 1;
+            }
+        } else {
+            shiftY(me, -1);
+        }
+    }
 }
-int checkDown(const RaceField&, int) {
-    return 0;
+
+}  // namespace
+
+// A refused forward move sidesteps towards the outside of the course.
+void attemptDown(RaceField& f, int i) {
+    Runner& me = f.runners[i];
+    if (checkDown(f, i) == kFree)
+        shiftY(me, +1);
+    else if (checkLeft(f, i) != kBlocked)
+        me.x -= 1;
 }
-int wholePart(double) {
-    return 0;
+
+void attemptUp(RaceField& f, int i) {
+    Runner& me = f.runners[i];
+    if (checkUp(f, i) == kFree)
+        shiftY(me, -1);
+    else if (checkRight(f, i) != kBlocked)
+        me.x += 1;
 }
-void attemptDown(RaceField&, int) {}
-void attemptUp(RaceField&, int) {}
-void attemptRight(RaceField&, int, Random&) {}
-void attemptLeft(RaceField&, int) {}
-void moveByVelocity(RaceField&, int, Random&) {}
-void crowdingPass(RaceField&) {}
-void moveRunner(RaceField&, int, Random&) {}
-void chooseLeader(RaceField&) {}
-void applyFinalStretch(RaceField&) {}
-void markFinishers(const GameState&, RaceField&) {}
-StepResult raceStep(const GameState&, RaceField&, Random&) {
-    return {};
+
+void attemptRight(RaceField& f, int i, Random& r) {
+    Runner& me = f.runners[i];
+    if (checkRight(f, i) == kFree) {
+        me.x += 1;
+    } else if (me.x < 200 || me.segment < 4) {
+        if (checkDown(f, i) != kBlocked) shiftY(me, +1);
+    } else {
+        pass(f, i, r);
+    }
 }
-const CreditLine* demoCredit(int) {
-    return nullptr;
+
+void attemptLeft(RaceField& f, int i) {
+    Runner& me = f.runners[i];
+    if (checkLeft(f, i) == kFree)
+        me.x -= 1;
+    else if (checkUp(f, i) != kBlocked)
+        shiftY(me, -1);
 }
-bool parseRaceSetup(const std::string&, RaceSetup&, std::string&) {
-    return false;
+
+void moveByVelocity(RaceField& f, int i, Random& r) {
+    const int sy = wholePart(f.runners[i].vy);
+    const int sx = wholePart(f.runners[i].vx);
+    for (int n = 0; n < sy; ++n) attemptDown(f, i);
+    for (int n = 0; n < -sy; ++n) attemptUp(f, i);
+    for (int n = 0; n < sx; ++n) attemptRight(f, i, r);
+    for (int n = 0; n < -sx; ++n) attemptLeft(f, i);
 }
-void applySetup(const RaceSetup&, GameState&, RaceField&) {}
+
+// --- The step ---------------------------------------------------------------------------------
+
+void crowdingPass(RaceField& f) {
+    for (int i = 0; i < kRunnerCount; ++i) {
+        const Runner& me = f.runners[i];
+        double sum = 0;
+        int count = 0;
+        for (int j = 0; j < kRunnerCount; ++j) {
+            if (j == i) continue;
+            const Runner& o = f.runners[j];
+            if (o.segment == 4 && me.x - 32 <= o.x && o.x <= me.x + 64 && me.y - 70 <= o.y &&
+                o.y <= me.y + 70) {
+                sum += o.spurt;
+                ++count;
+            }
+        }
+        f.runners[i].crowd = sum / (1 + count);
+    }
+}
+
+namespace {
+
+// Without thrust on an axis the speed drifts back towards 0 by a whole 1 to 5; with thrust it is
+// held to the top speed.
+void settle(double& v, double thrust, double topSpeed, Random& r) {
+    if (thrust == 0) {
+        if (v > 0) {
+            v -= 1 + wholePart(r.next() * 5);
+            if (v < 0) v = 0;
+        } else {
+            v += 1 + wholePart(r.next() * 5);
+            if (v > 0) v = 0;
+        }
+    } else if (v > 0) {
+        v = std::min(v, topSpeed);
+    } else {
+        v = std::max(v, -topSpeed);
+    }
+}
+
+}  // namespace
+
+void moveRunner(RaceField& f, int i, Random& r) {
+    Runner& me = f.runners[i];
+    if (me.heading == 4) me.heading = 1;
+
+    switch (me.segment) {
+        case 0:
+            if (me.x > 580) me.heading = 2, me.segment = 1;
+            break;
+        case 1:
+            if (me.y < 170) me.heading = 0, me.segment = 2;
+            break;
+        case 2:
+            if (me.x < 170) me.heading = 3, me.segment = 3;
+            break;
+        case 3:
+            if (me.y > 380) me.heading = 1, me.segment = 4;
+            break;
+        default:
+            break;
+    }
+
+    const double a = me.acceleration;
+    double tx = 0, ty = 0;
+    switch (me.heading) {
+        case 0:
+            tx = -a;
+            break;
+        case 1:
+            tx = a;
+            break;
+        case 2:
+            ty = -a;
+            break;
+        default:
+            ty = a;
+            break;
+    }
+    me.vx += tx;
+    me.vy += ty;
+    settle(me.vx, tx, me.topSpeed, r);
+    settle(me.vy, ty, me.topSpeed, r);
+
+    if (me.segment == 4) {
+        const double r1 = r.next();
+        if (me.crowd > 0 && me.crowd < me.spurt + r1 / 2 && me.stamina > 1) {
+            const double r2 = r.next();
+            me.vx += r2 * me.spurt * 5;  // after the clamp: the next step takes it back
+            me.stamina -= 1;
+            me.heading = 4;
+        }
+    }
+
+    moveByVelocity(f, i, r);
+    me.frame = 1 - me.frame;
+}
+
+void chooseLeader(RaceField& f) {
+    int lead = 0;
+    for (int j = 1; j < kRunnerCount; ++j) {
+        const Runner& c = f.runners[j];
+        const Runner& l = f.runners[lead];
+        if (c.segment > l.segment) {
+            lead = j;
+        } else if (c.segment == l.segment) {
+            bool ahead = false;
+            switch (c.segment) {
+                case 1:
+                    ahead = c.y < l.y;
+                    break;
+                case 2:
+                    ahead = c.x < l.x;
+                    break;
+                case 3:
+                    ahead = c.y > l.y;
+                    break;
+                default:
+                    ahead = c.x > l.x;
+                    break;
+            }
+            if (ahead) lead = j;
+        }
+    }
+    f.leader = lead;
+}
+
+void applyFinalStretch(RaceField& f) {
+    // Slots by y, largest first; equal y keeps slot order.
+    std::array<int, kRunnerCount> order{};
+    int size = 0;
+    for (int s = 0; s < kRunnerCount; ++s) {
+        int at = 0;
+        while (at < size && !(f.runners[order[at]].y < f.runners[s].y)) ++at;
+        for (int p = size; p > at; --p) order[p] = order[p - 1];
+        order[at] = s;
+        ++size;
+    }
+    for (int p = 0; p < kRunnerCount; ++p) {
+        Runner& r = f.runners[order[p]];
+        if (r.segment == 4) {
+            r.stamina *= 0.5;
+            r.topSpeed *= 0.9;
+        } else {
+            r.stamina *= 0.5 + 0.1 * (p + 1);
+            if (p > 2) {
+                r.topSpeed *= 1 + 0.1 * (p - 2);
+                r.acceleration += (p - 2) / 5.0;
+            }
+        }
+    }
+}
+
+namespace {
+
+void addCue(StepResult& out, const CueSpec& cue) {
+    out.cues[out.cueCount++] = &cue;
+}
+
+}  // namespace
+
+void moveCamera(const GameState& g, RaceField& f, StepResult& out) {
+    const int xL = f.runners[f.leader].x;
+    const int yL = f.runners[f.leader].y;
+    if (f.cameraStage == 0 && xL > 500) {
+        f.viewLeft = -401, f.viewTop = -302, f.cameraStage = 1;
+    }
+    if (f.cameraStage == 1 && yL < 300) {
+        f.viewLeft = -401, f.viewTop = 0, f.cameraStage = 2;
+    }
+    if (f.cameraStage == 2 && xL < 400) {
+        f.viewLeft = -201, f.viewTop = 0, f.cameraStage = 3;
+    }
+    if (f.cameraStage == 3 && xL < 200) {
+        f.viewLeft = 0, f.viewTop = 0, f.cameraStage = 4;
+        addCue(out, kCuePeople2);
+    }
+    if (f.cameraStage == 4 && yL > 300) {
+        f.viewLeft = 0, f.viewTop = -302, f.cameraStage = 5;
+        addCue(out, kCuePeople3);
+    }
+    if (f.cameraStage == 5 && xL > 200) {
+        f.viewTop = -302;
+        f.cameraStage = g.courseVariant == 1 ? 6 : 7;
+        applyFinalStretch(f);
+    }
+    if (f.cameraStage == 6 && xL > 300) {
+        if (xL < 700) {
+            f.viewLeft = 300 - xL;
+        } else {
+            f.viewLeft = -401;
+            f.cameraStage = 8;
+        }
+    }
+    if (f.cameraStage == 7) {
+        f.viewLeft = -201;
+        f.cameraStage = 8;
+    }
+}
+
+void markFinishers(const GameState& g, RaceField& f) {
+    const int line = 525 + 220 * g.courseVariant;
+    for (Runner& r : f.runners) {
+        r.finishMark = 0;
+        if (r.placing > 0) {
+            r.finishMark = 9999;
+        } else if (r.segment == 4 && r.x > line) {
+            r.finishMark = r.x;
+            ++f.finishedCount;
+        }
+    }
+    for (int i = 0; i < kRunnerCount; ++i) {
+        Runner& me = f.runners[i];
+        if (!(me.finishMark > 0 && me.placing == 0)) continue;
+        int behind = 0;
+        for (int j = 0; j < kRunnerCount; ++j) {
+            if (j == i) continue;
+            const Runner& o = f.runners[j];
+            // Equal x and equal y: the lower slot takes the better place, so no place is shared.
+            if (o.finishMark < me.finishMark ||
+                (o.finishMark == me.finishMark && (o.y > me.y || (o.y == me.y && j > i))))
+                ++behind;
+        }
+        me.placing = kRunnerCount - behind;
+    }
+}
+
+StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
+    StepResult out;
+    crowdingPass(f);
+    for (int i = 0; i < kRunnerCount; ++i) moveRunner(f, i, r);
+    chooseLeader(f);
+    moveCamera(g, f, out);
+    if (f.finishedCount >= kRunnerCount) {
+        out.ended = true;
+        return out;
+    }
+    markFinishers(g, f);
+    return out;
+}
+
+// --- Demo credits -----------------------------------------------------------------------------
+
+const CreditLine* demoCredit(int cameraStage) {
+    static const CreditLine kLines[] = {
+        {20, 50, "プログラム　ペコリナ開発チーム"}, {0, 38, "ちいさな足で　かけぬけて"},
+        {0, 20, "しっぽをたてて　風を切る"},        {0, 1, " ゴールのむこうで　だれが待つ"},
+        {20, 1, " きょうもみんなで　チュウと鳴く"}, {20, 22, "ペコリナ　制作　ペコリナチーム"},
+    };
+    if (cameraStage < 1 || cameraStage > 6) return nullptr;
+    return &kLines[cameraStage - 1];
+}
 
 }  // namespace pekorina

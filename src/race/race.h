@@ -95,6 +95,10 @@ struct StepResult {
     bool ended = false;
 };
 
+// Phase 5: the camera rules in order for this step's leader (several may fire); leaving stage 5
+// applies the final-stretch adjustment. Cues started are added to out.
+void moveCamera(const GameState& g, RaceField& f, StepResult& out);
+
 // One tick of the race clock: phases 2 to 10 (drawing is the window's, from the field).
 StepResult raceStep(const GameState& g, RaceField& f, Random& r);
 

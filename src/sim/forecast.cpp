@@ -1,12 +1,31 @@
+// forecast: the newspaper's marks and running styles for a set-up.
+
 #include <cstdio>
 
+#include "race/race.h"
 #include "sim/commands.h"
 
 namespace pekorina::sim {
 
-int runForecast(const std::vector<std::string>&) {
-    std::fprintf(stderr, "pekorina-sim: forecast is not available yet\n");
-    return 2;
+bool loadSetup(const std::string& path, RaceSetup& setup);
+
+int runForecast(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: pekorina-sim forecast SETUP\n");
+        return 2;
+    }
+    RaceSetup setup;
+    if (!loadSetup(args[0], setup)) return 2;
+    GameState g;
+    RaceField f;
+    applySetup(setup, g, f);
+    const Forecast fc = makeForecast(f);
+    for (int s = 0; s < kRunnerCount; ++s) {
+        std::printf("slot %d", s);
+        for (Mark m : fc.marks[s]) std::printf(" %s", m == Mark::None ? "-" : markText(m));
+        std::printf(" %s\n", styleText(fc.leadsFromFront[s]));
+    }
+    return 0;
 }
 
 }  // namespace pekorina::sim

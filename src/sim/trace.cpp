@@ -1,12 +1,129 @@
-#include <cstdio>
+// trace: replays one race from a set-up and a stream of random numbers, step by step.
 
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "race/race.h"
 #include "sim/commands.h"
 
 namespace pekorina::sim {
 
-int runTrace(const std::vector<std::string>&) {
-    std::fprintf(stderr, "pekorina-sim: trace is not available yet\n");
-    return 2;
+namespace {
+
+constexpr int kMaxSteps = 20000;
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+// Shortest text that reads back to the same double.
+void putNumber(std::string& out, double v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.push_back(' ');
+    out.append(buf, res.ptr);
+}
+
+void putWhole(std::string& out, long long v) {
+    out.push_back(' ');
+    out += std::to_string(v);
+}
+
+void printBlock(int step, const RaceField& f) {
+    std::string s = "step " + std::to_string(step) + " cam " + std::to_string(f.cameraStage) +
+                    " view " + std::to_string(f.viewLeft) + " " + std::to_string(f.viewTop) +
+                    " leader " + std::to_string(f.leader) + " finished " +
+                    std::to_string(f.finishedCount) + "\n";
+    for (int i = 0; i < kRunnerCount; ++i) {
+        const Runner& r = f.runners[i];
+        s += "r";
+        putWhole(s, i);
+        putWhole(s, r.x);
+        putWhole(s, r.y);
+        putWhole(s, r.heading);
+        putWhole(s, r.segment);
+        putWhole(s, r.lane);
+        putWhole(s, r.frame);
+        putNumber(s, r.vx);
+        putNumber(s, r.vy);
+        putNumber(s, r.topSpeed);
+        putNumber(s, r.stamina);
+        putNumber(s, r.acceleration);
+        putNumber(s, r.crowd);
+        putWhole(s, r.placing);
+        s += "\n";
+    }
+    std::fputs(s.c_str(), stdout);
+}
+
+}  // namespace
+
+// Shared with forecast: reads and checks a set-up file; prints the error and returns false.
+bool loadSetup(const std::string& path, RaceSetup& setup) {
+    std::string text, error;
+    if (!readFile(path, text)) {
+        std::fprintf(stderr, "pekorina-sim: cannot read %s\n", path.c_str());
+        return false;
+    }
+    if (!parseRaceSetup(text, setup, error)) {
+        std::fprintf(stderr, "pekorina-sim: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int runTrace(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: pekorina-sim trace SETUP RANDOMS\n");
+        return 2;
+    }
+    RaceSetup setup;
+    if (!loadSetup(args[0], setup)) return 2;
+    std::string text, error;
+    std::vector<double> numbers;
+    if (!readFile(args[1], text)) {
+        std::fprintf(stderr, "pekorina-sim: cannot read %s\n", args[1].c_str());
+        return 2;
+    }
+    if (!parseRandomStream(text, numbers, error)) {
+        std::fprintf(stderr, "pekorina-sim: %s: %s\n", args[1].c_str(), error.c_str());
+        return 2;
+    }
+
+    GameState g;
+    RaceField f;
+    applySetup(setup, g, f);
+    ReplayRandom random(std::move(numbers));
+    startRace(g, f);
+    printBlock(0, f);
+    try {
+        for (int step = 1; step <= kMaxSteps; ++step) {
+            const StepResult res = raceStep(g, f, random);
+            printBlock(step, f);
+            if (res.ended) {
+                std::printf("result");
+                for (const Runner& r : f.runners) std::printf(" %d", r.placing);
+                std::printf(" steps %d\n", step);
+                return 0;
+            }
+        }
+    } catch (const RandomExhausted&) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "pekorina-sim: the random stream ran out after %zu numbers\n",
+                     random.used());
+        return 3;
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "pekorina-sim: the race did not end within %d steps\n", kMaxSteps);
+    return 4;
 }
 
 }  // namespace pekorina::sim
