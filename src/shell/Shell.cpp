@@ -258,6 +258,28 @@ void Shell::forget(Win id, ChildWindow* w) {
     if (open_[index(id)] == w) open_[index(id)] = nullptr;
 }
 
+void Shell::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The design size is the outer size, frame included; the frame is known only once the
+    // window manager has taken the window, so look again shortly after.
+    if (!fitted_) {
+        fitted_ = true;
+        fitOuterSize();
+        QTimer::singleShot(200, this, &Shell::fitOuterSize);
+    }
+}
+
+void Shell::fitOuterSize() {
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    if (frameExtra.isEmpty() || size() + frameExtra == kMainWindowSize) return;
+    resize(kMainWindowSize - frameExtra);
+    if (const QScreen* screen = this->screen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + (s.width() - kMainWindowSize.width()) / 2,
+             s.y() + (s.height() - kMainWindowSize.height()) / 2);
+    }
+}
+
 void Shell::closeEvent(QCloseEvent* event) {
     for (int i = 0; i < static_cast<int>(Win::Count); ++i) close(static_cast<Win>(i));
     game_.music->shutDown();

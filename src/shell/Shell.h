@@ -55,6 +55,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class ChildWindow;
@@ -64,11 +65,13 @@ private:
     void endCurrentGame();
     void privateRace();
     void demo();
+    void fitOuterSize();
 
     Game& game_;
     QMdiArea* area_ = nullptr;
     std::array<QAction*, static_cast<int>(Menu::Count)> actions_{};
     std::array<QPointer<ChildWindow>, static_cast<int>(Win::Count)> open_{};
+    bool fitted_ = false;
 };
 
 // Returns to idle from anywhere; safe to re-enter from the close actions it triggers.

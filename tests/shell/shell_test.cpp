@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "shell/Shell.h"
+#include "shell/fonts.h"
 #include "support/TestGame.h"
 
 namespace pekorina {
@@ -229,6 +230,17 @@ TEST(Shell, CentreChildUsesOuterSizesWithoutClamping) {
     t.shell->resize(200, 150);
     t.shell->open(Win::RACE);
     EXPECT_LT(t.shell->frame(Win::RACE)->pos().x(), 0);
+}
+
+}  // namespace
+}  // namespace pekorina
+
+namespace pekorina {
+namespace {
+
+TEST(Fonts, JapaneseGothicFacesResolveToTheIpaFonts) {
+    EXPECT_EQ(QFontInfo(gothicFont()).family(), QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QFontInfo(fixedGothicFont()).family(), QStringLiteral("IPAGothic"));
 }
 
 }  // namespace
