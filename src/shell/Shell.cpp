@@ -92,7 +92,9 @@ private:
 Shell::Shell(Game& game) : game_(game) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("ペコリナ！ Ver1.02"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    QIcon icon(QStringLiteral(":/pictures/icon.png"));
+    icon.addFile(QStringLiteral(":/pictures/icon16.png"));
+    setWindowIcon(icon);
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("workspace"));
     area_->setBackground(palette().brush(QPalette::Dark));
