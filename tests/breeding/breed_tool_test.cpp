@@ -59,6 +59,10 @@ TEST_F(BreedTool, ReplaysOneConception) {
               "singleMatchCount 0\n"
               "matchCount 0\n"
               "comment 両親の良いところを引き継いでほしいですね\n");
+
+    // The same dam kept as a home-made dam file gives the same foal.
+    const std::string kept = file("MData.dat", test::damWith({}) + "\r\n");
+    EXPECT_EQ(runSim("--sire 8 --dam " + kept + " " + randoms).out, r.out);
 }
 
 TEST_F(BreedTool, ExitStatuses) {
@@ -76,7 +80,7 @@ TEST_F(BreedTool, ExitStatuses) {
         {"--dam " + dam + " " + ok, 2},
         {"--sire 8 --dam 123 " + ok, 2},
         {"--sire 8 --dam " + dam.substr(0, 42) + "999 " + ok, 2},
-        {"--sire 8 --dam " + (dir / "MData.dat").string() + " " + ok, 2},
+        {"--sire 8 --dam " + (dir / "missing.dat").string() + " " + ok, 2},
         {"--sire 8 --dam " + dam + " " + file("bad.txt", "0.5\n1.5\n"), 2},
         {"--sire 8 --dam " + dam + " " + (dir / "none.txt").string(), 2},
         {"--sire 8 --dam " + dam + " --runs 0", 2},
