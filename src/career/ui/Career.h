@@ -11,6 +11,8 @@ void showWeek(Game& game);
 void endWeek(Game& game);
 // Shows the results of the race that has just ended and updates the career.
 void showResults(Game& game);
+// The career is over: the retirement window with the record and the two ways to keep the mouse.
+void retire(Game& game);
 
 }  // namespace ui
 }  // namespace pekorina

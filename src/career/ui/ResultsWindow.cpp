@@ -1,0 +1,90 @@
+// frmKEKA: the places of a finished race. Closing it ends the week.
+
+#include <QLabel>
+#include <QPushButton>
+#include <array>
+
+#include "career/career.h"
+#include "career/ui/Career.h"
+#include "career/ui/widgets.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+#include "shell/fonts.h"
+
+namespace pekorina::ui {
+
+namespace {
+
+constexpr int kClientWidth = 316;  // 324 × 183 outer
+constexpr int kRowHeight = 19;
+constexpr int kPlaceWidth = 64;
+
+// Until the race is settled: gold, silver, then greys down to sixth place.
+constexpr std::uint32_t kPlaceBackgrounds[] = {0xFFFF80, 0xFFFFFF, 0xE0E0E0,
+                                               0xC0C0C0, 0x808080, 0x404040};
+constexpr std::uint32_t kNameBackground = 0xFFFF80;
+
+class ResultsWindow : public QWidget {
+  public:
+    explicit ResultsWindow(Game& game) {
+        const QFont font = gothicFont(14.25);
+        const char* places[] = {"１着", "２着", "３着", "４着", "５着", "６着"};
+        for (int row = 0; row < kRunnerCount; ++row) {
+            place_[row] = makeRowLabel(QStringLiteral("lblTYAKU(%1)").arg(row), font,
+                                       {0, row * kRowHeight, kPlaceWidth, kRowHeight});
+            place_[row]->setText(QString::fromUtf8(places[row]));
+            career::paintLabel(place_[row], kPlaceBackgrounds[row], 0x000000);
+            name_[row] = makeRowLabel(
+                QStringLiteral("lblKEKA(%1)").arg(row), font,
+                {kPlaceWidth, row * kRowHeight, kClientWidth - kPlaceWidth, kRowHeight});
+            career::paintLabel(name_[row], kNameBackground, 0x000000);
+        }
+        auto* ok = new QPushButton(QStringLiteral("OK!"), this);
+        ok->setObjectName(QStringLiteral("comOK"));
+        ok->setFont(gothicFont(27.75));
+        ok->setGeometry(0, kRunnerCount * kRowHeight + 2, kClientWidth,
+                        155 - kRunnerCount * kRowHeight - 2);
+        connect(ok, &QPushButton::clicked, this, [&game] { game.shell->close(Win::KEKA); });
+    }
+
+    void showRows(const ResultRows& rows) {
+        for (int row = 0; row < kRunnerCount; ++row) {
+            const ResultRow& r = rows[row];
+            if (r.slot < 0) continue;
+            career::paintLabel(place_[row], r.background, r.text);
+            career::paintLabel(name_[row], r.background, r.text);
+            name_[row]->setText(QString::fromStdString(r.name));
+        }
+    }
+
+  private:
+    QLabel* makeRowLabel(const QString& name, const QFont& font, const QRect& at) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(at);
+        return label;
+    }
+
+    std::array<QLabel*, kRunnerCount> place_{};
+    std::array<QLabel*, kRunnerCount> name_{};
+};
+
+const bool registered = registerWindow(
+    Win::KEKA, {[](Game& game) -> QWidget* { return new ResultsWindow(game); }, &endWeek});
+
+}  // namespace
+
+void showResults(Game& game) {
+    GameState& g = game.state;
+    g.resumeMusic = g.rank == -1 ? 0 : 1;
+    // The stop cue also ends the crowd noise of the race.
+    game.playCue(kCueStop);
+    game.stopMusic();
+    game.shell->close(Win::RACE);
+    auto* window = game.shell->open<ResultsWindow>(Win::KEKA);
+    window->showRows(settleResults(g, game.field));
+}
+
+}  // namespace pekorina::ui

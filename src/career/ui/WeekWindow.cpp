@@ -1,0 +1,161 @@
+// frmMAIN: the week of the career, with the training options and the race of the week.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <array>
+
+#include "career/career.h"
+#include "career/ui/Career.h"
+#include "career/ui/widgets.h"
+#include "race/ui/Race.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+#include "shell/fonts.h"
+
+namespace pekorina::ui {
+
+namespace {
+
+using career::makeLabel;
+using career::PixelPicture;
+
+constexpr int kClientWidth = 262;  // 270 × 247 outer
+constexpr int kRankBoxWidth = 48;
+
+class WeekWindow : public QWidget {
+  public:
+    explicit WeekWindow(Game& game) : game_(game) {
+        setFont(gothicFont(12));
+        const QFont font = gothicFont(12);
+        days_ = makeLabel(this, "lblDAYS", font, {8, 4});
+        race_ = makeLabel(this, "lblKY", font, {8, 24});
+        name_ = makeLabel(this, "Label2", gothicFont(14.25), {8, 44});
+
+        rank_ = new QLabel(this);
+        rank_->setObjectName(QStringLiteral("lblLANK"));
+        rank_->setGeometry(kClientWidth - kRankBoxWidth - 8, 46, kRankBoxWidth, 20);
+        rank_->setAlignment(Qt::AlignCenter);
+        rank_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        career::paintLabel(rank_, 0x000000, 0xFFFFFF);
+
+        auto* frame = new QGroupBox(QStringLiteral("調教内容を決めて下さい"), this);
+        frame->setObjectName(QStringLiteral("Frame1"));
+        frame->setGeometry(6, 70, 250, 66);
+        const char* captions[] = {"強めの調教", "普通の調教", "軽めの調教", "休養"};
+        // Strong and normal in the left column, light and rest in the right one.
+        const QPoint places[] = {{10, 20}, {10, 42}, {132, 20}, {132, 42}};
+        for (int i = 0; i < 4; ++i) {
+            auto* option = new QRadioButton(QString::fromUtf8(captions[i]), frame);
+            option->setObjectName(QStringLiteral("optTYOKYO(%1)").arg(i));
+            option->setGeometry(QRect(places[i], QSize(112, 20)));
+            options_[i] = option;
+        }
+        options_[kRest]->setChecked(true);
+
+        raceButton_ = new QPushButton(QStringLiteral("レースに出場"), this);
+        raceButton_->setObjectName(QStringLiteral("comRACE"));
+        raceButton_->setGeometry(6, 142, 123, 30);
+        trainButton_ = new QPushButton(QStringLiteral("来週へ"), this);
+        trainButton_->setObjectName(QStringLiteral("comTM"));
+        trainButton_->setGeometry(133, 142, 123, 30);
+        connect(raceButton_, &QPushButton::clicked, this, [this] { enterRace(); });
+        connect(trainButton_, &QPushButton::clicked, this, [this] { trainThisWeek(); });
+
+        for (int i = 0; i < 2; ++i) {
+            mouse_[i] = new PixelPicture(QStringLiteral(":/pictures/mouse%1.png").arg(i), this);
+            mouse_[i]->setObjectName(QStringLiteral("imgTYU(%1)").arg(i));
+            mouse_[i]->setGeometry(8, 180, 32, 32);
+        }
+        mouse_[1]->hide();
+        mood_ = makeLabel(this, "lblMES", font, {48, 188});
+
+        // No interval until the week is shown.
+        anime_ = new QTimer(this);
+        anime_->setObjectName(QStringLiteral("timANIME"));
+        connect(anime_, &QTimer::timeout, this, [this] {
+            const bool v = mouse_[0]->isVisible();
+            mouse_[0]->setVisible(!v);
+            mouse_[1]->setVisible(v);
+        });
+    }
+
+    void fill(const WeekView& v) {
+        setText(name_, v.nameCaption);
+        setText(days_, v.days);
+        raceButton_->setEnabled(true);
+        setText(race_, v.race);
+        raceButton_->setEnabled(v.raceHeld);
+        rank_->setText(QString::fromStdString(v.rankLetter));
+        // The rank box sits at the right end of the name, inside the window.
+        const int right = kClientWidth - kRankBoxWidth - 4;
+        rank_->move(std::min(name_->geometry().right() + 6, right), rank_->y());
+        rank_->raise();
+        anime_->start(v.animationInterval);
+        setText(mood_, v.mood);
+    }
+
+  private:
+    static void setText(QLabel* label, const std::string& text) {
+        label->setText(QString::fromStdString(text));
+        label->adjustSize();
+    }
+
+    // Options 1, 2 and 3 are read in turn; none of them chosen means the first.
+    int chosenOption() const {
+        for (int i = kNormalTraining; i <= kRest; ++i)
+            if (options_[i]->isChecked()) return i;
+        return kStrongTraining;
+    }
+
+    void trainThisWeek() {
+        train(game_.state, chosenOption());
+        endWeek(game_);
+    }
+
+    void enterRace() {
+        ui::enterRace(game_);
+        // The newspaper stays on screen; the week window opens afresh after the race.
+        game_.shell->close(Win::MAIN);
+    }
+
+    Game& game_;
+    QLabel* days_;
+    QLabel* race_;
+    QLabel* name_;
+    QLabel* rank_;
+    QLabel* mood_;
+    std::array<QRadioButton*, 4> options_{};
+    QPushButton* raceButton_;
+    QPushButton* trainButton_;
+    std::array<PixelPicture*, 2> mouse_{};
+    QTimer* anime_;
+};
+
+const bool registered =
+    registerWindow(Win::MAIN, {[](Game& game) -> QWidget* { return new WeekWindow(game); }, {}});
+
+}  // namespace
+
+void showWeek(Game& game) {
+    const WeekView view = weekView(game.state);
+    game.shell->open<WeekWindow>(Win::MAIN)->fill(view);
+}
+
+void endWeek(Game& game) {
+    const WeekEndResult r = advanceWeek(game.state);
+    if (r.next == WeekEnd::NoCareer) {
+        // The results of a private race: no career to go on with.
+        resetGame(game);
+        return;
+    }
+    if (r.restartMusic) game.playTrack();
+    if (r.next == WeekEnd::NextWeek)
+        showWeek(game);
+    else
+        retire(game);
+}
+
+}  // namespace pekorina::ui

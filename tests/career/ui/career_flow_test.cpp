@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "breeding/ui/Breeding.h"
+#include "career/career.h"
+#include "career/ui/Career.h"
+#include "files/homeMadeDam.h"
+#include "files/registration.h"
+#include "support/TestGame.h"
+
+namespace pekorina {
+namespace {
+
+using test::TestGame;
+
+template <class T>
+T* control(TestGame& t, Win id, const QString& name) {
+    QWidget* w = t.shell->find(id);
+    return w ? w->findChild<T*>(name) : nullptr;
+}
+
+QString text(TestGame& t, Win id, const char* name) {
+    QLabel* l = control<QLabel>(t, id, QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+void click(QAbstractButton* b) {
+    ASSERT_NE(b, nullptr);
+    // On the indicator or the caption's start: the middle of a wide option box may be empty.
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
+void clickOption(TestGame& t, int option) {
+    click(control<QRadioButton>(t, Win::MAIN, QStringLiteral("optTYOKYO(%1)").arg(option)));
+}
+
+// The text of the message box on screen, dismissed with its OK button.
+QString dismissMessage() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible()) continue;
+        const QString text = box->text();
+        EXPECT_EQ(box->buttons().size(), 1);
+        box->button(QMessageBox::Ok)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return text;
+    }
+    return QStringLiteral("<no message>");
+}
+
+void expectIdleMenu(TestGame& t) {
+    EXPECT_TRUE(t.shell->action(Menu::NEW)->isEnabled());
+    EXPECT_FALSE(t.shell->action(Menu::EXIT)->isEnabled());
+    EXPECT_TRUE(t.shell->action(Menu::RACE)->isEnabled());
+    EXPECT_TRUE(t.shell->action(Menu::DEMO)->isEnabled());
+    EXPECT_FALSE(t.shell->action(Menu::KETO)->isEnabled());
+}
+
+// New game, a foal, and its name typed into the naming window.
+void startNamedCareer(TestGame& t, const QString& name) {
+    t.shell->action(Menu::NEW)->trigger();
+    ui::conceiveFoal(t.game);
+    auto* box = control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"));
+    ASSERT_NE(box, nullptr);
+    box->setText(name);
+    click(control<QAbstractButton>(t, Win::NAME, QStringLiteral("comOK")));
+    ASSERT_NE(t.shell->find(Win::MAIN), nullptr);
+}
+
+TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) {
+    TestGame t;
+    GameState& g = t.game.state;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    g.appDir = dir.path().toStdString() + "/";
+    startNamedCareer(t, QStringLiteral("ハヤテ"));
+
+    QWidget* week = t.shell->find(Win::MAIN);
+    EXPECT_EQ(text(t, Win::MAIN, "lblDAYS"), QStringLiteral(" 1月  1週です"));
+    EXPECT_EQ(text(t, Win::MAIN, "lblKY"), QStringLiteral("今週のレースは短距離戦です"));
+    EXPECT_EQ(text(t, Win::MAIN, "Label2"), QStringLiteral("ハヤテのランク"));
+    EXPECT_EQ(text(t, Win::MAIN, "lblLANK"), QStringLiteral("Ｄ"));
+    EXPECT_EQ(text(t, Win::MAIN, "lblMES"), QStringLiteral("好調チュウ！"));
+    EXPECT_TRUE(control<QRadioButton>(t, Win::MAIN, QStringLiteral("optTYOKYO(3)"))->isChecked());
+    auto* anime = control<QTimer>(t, Win::MAIN, QStringLiteral("timANIME"));
+    ASSERT_NE(anime, nullptr);
+    EXPECT_EQ(anime->interval(), 101);
+    // The two frames take turns.
+    auto* frame1 = control<QWidget>(t, Win::MAIN, QStringLiteral("imgTYU(1)"));
+    EXPECT_FALSE(frame1->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame1->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame1->isVisible(); }, 5000));
+
+    // Options are clicked only when they change: the window keeps the last choice.
+    const int plan[] = {kStrongTraining, kStrongTraining, kStrongTraining, kNormalTraining,
+                        kLightTraining,  kRest,           kLightTraining,  kNormalTraining};
+    GameState model = g;
+    int shown = kRest;
+    for (int w = 0; w < kCareerWeeks; ++w) {
+        SCOPED_TRACE(w);
+        ASSERT_EQ(t.shell->find(Win::MAIN), week) << "the week window stays open";
+        const int option = plan[w % std::size(plan)];
+        if (option != shown) clickOption(t, option);
+        shown = option;
+        train(model, option);
+        click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+        ASSERT_EQ(g.condition, model.condition);
+        ASSERT_EQ(g.conditionTrend, model.conditionTrend);
+        ASSERT_DOUBLE_EQ(g.stamina, model.stamina);
+        if (w == 0) {
+            EXPECT_EQ(text(t, Win::MAIN, "lblDAYS"), QStringLiteral(" 1月  2週です"));
+            EXPECT_EQ(text(t, Win::MAIN, "lblKY"), QStringLiteral("今週のレースは中距離戦です"));
+            EXPECT_EQ(text(t, Win::MAIN, "lblMES"), QStringLiteral("いけるチュウ！"));
+            EXPECT_EQ(anime->interval(), 61);
+        }
+    }
+
+    // Retired after the action of week 47.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g.week, kCareerWeeks);
+    EXPECT_EQ(t.shell->find(Win::MAIN), nullptr);
+    ASSERT_NE(t.shell->find(Win::LAST), nullptr);
+    EXPECT_EQ(t.lastTrack(), "last");
+    EXPECT_EQ(text(t, Win::LAST, "lblRACE"), QStringLiteral(" 0戦"));
+    EXPECT_EQ(text(t, Win::LAST, "lblWIN"), QStringLiteral(" 0勝"));
+    EXPECT_EQ(text(t, Win::LAST, "lblMES"), QStringLiteral("ふぅ"));
+    EXPECT_TRUE(t.shell->action(Menu::KETO)->isEnabled()) << "the career's menu stays";
+
+    auto* registerButton = control<QAbstractButton>(t, Win::LAST, QStringLiteral("comTR"));
+    auto* damButton = control<QAbstractButton>(t, Win::LAST, QStringLiteral("comIN"));
+
+    // A failed write is told as one and leaves the window open.
+    const std::string goodDir = g.appDir;
+    g.appDir = goodDir + "missing/";
+    click(registerButton);
+    EXPECT_NE(dismissMessage(), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_NE(t.shell->find(Win::LAST), nullptr);
+    g.appDir = goodDir;
+
+    // Both writers, in either order and more than once.
+    const QString prv = dir.filePath(QStringLiteral("ハヤテ.prv"));
+    const QString dam = dir.filePath(QString::fromLatin1(kHomeMadeDamFile));
+    click(damButton);
+    EXPECT_EQ(dismissMessage(), QString::fromUtf8(kHomeMadeDamWrittenMessage));
+    click(registerButton);
+    EXPECT_EQ(dismissMessage(), QString::fromUtf8(kRegisteredMessage));
+    click(registerButton);
+    EXPECT_EQ(dismissMessage(), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_NE(t.shell->find(Win::LAST), nullptr);
+    RegisteredMouse back;
+    ASSERT_TRUE(readRegistrationFile(prv.toStdString(), back));
+    EXPECT_EQ(back.name, "ハヤテ");
+    QFile damFile(dam);
+    ASSERT_TRUE(damFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(damFile.readAll().toStdString(), g.pedigreeCode + "\r\n");
+
+    click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comPATH")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(t.shell->find(Win::LAST), nullptr);
+    EXPECT_EQ(g.week, -1);
+    EXPECT_EQ(g.rank, -1);
+    EXPECT_EQ(t.lastTrack(), "open");
+    expectIdleMenu(t);
+}
+
+// A career at week 5, rank C, the player's mouse in slot 2, with a hand-made finish.
+void prepareCareerRace(TestGame& t) {
+    GameState& g = t.game.state;
+    g.mouseName = "ハヤテ";
+    g.week = 5;
+    g.rank = 1;
+    g.wins = 1;
+    g.races = 3;
+    g.condition = 75;
+    g.conditionTrend = 1;
+    g.topSpeed = 10;
+    g.stamina = 10;
+    t.shell->setEnabled(Menu::KETO, true);
+    t.shell->setEnabled(Menu::NEW, false);
+    t.shell->setEnabled(Menu::EXIT, true);
+}
+
+void fillFinish(TestGame& t) {
+    const char* names[] = {"ネズ", "チュー", "ハヤテ", "ダイチュウ", "コチュウ", "ミドリ"};
+    const int places[] = {4, 6, 1, 3, 5, 2};
+    for (int s = 0; s < kRunnerCount; ++s) {
+        t.game.field.runners[s].name = names[s];
+        t.game.field.runners[s].placing = places[s];
+    }
+    t.game.state.playerSlot = 2;
+}
+
+QColor background(QLabel* l) {
+    return l->palette().color(QPalette::Window);
+}
+QColor foreground(QLabel* l) {
+    return l->palette().color(QPalette::WindowText);
+}
+
+TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
+    for (bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "OK button" : "close box");
+        TestGame t;
+        GameState& g = t.game.state;
+        prepareCareerRace(t);
+        ui::showWeek(t.game);
+        clickOption(t, kStrongTraining);
+        click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
+        EXPECT_EQ(t.shell->find(Win::MAIN), nullptr) << "entering the race closes the week";
+        // The race itself is not under test here.
+        t.shell->close(Win::NEWS, false);
+        t.shell->close(Win::RACE, false);
+
+        fillFinish(t);
+        t.cues.played.clear();
+        ui::showResults(t.game);
+        ASSERT_NE(t.shell->find(Win::KEKA), nullptr);
+        ASSERT_FALSE(t.cues.played.empty());
+        EXPECT_EQ(t.cues.played.back(), "Stop.wav");
+        EXPECT_FALSE(t.midi.playing);
+        EXPECT_EQ(g.resumeMusic, 1);
+
+        // Rows by place, in the colours of the runner's slot.
+        const char* rowNames[] = {"ハヤテ", "ミドリ", "ダイチュウ", "ネズ", "コチュウ", "チュー"};
+        const QColor rowBack[] = {QColor::fromRgb(0xFF0000u), QColor::fromRgb(0x00FF00u),
+                                  QColor::fromRgb(0x00FFFFu), QColor::fromRgb(0xFFFFFFu),
+                                  QColor::fromRgb(0xFFFF00u), QColor::fromRgb(0x000000u)};
+        const QColor rowText[] = {QColor::fromRgb(0xFFFFFFu), QColor::fromRgb(0x000000u),
+                                  QColor::fromRgb(0x000000u), QColor::fromRgb(0x000000u),
+                                  QColor::fromRgb(0x000000u), QColor::fromRgb(0xFFFFFFu)};
+        for (int row = 0; row < kRunnerCount; ++row) {
+            SCOPED_TRACE(row);
+            auto* place = control<QLabel>(t, Win::KEKA, QStringLiteral("lblTYAKU(%1)").arg(row));
+            auto* name = control<QLabel>(t, Win::KEKA, QStringLiteral("lblKEKA(%1)").arg(row));
+            ASSERT_TRUE(place && name);
+            EXPECT_EQ(name->text(), QString::fromUtf8(rowNames[row]));
+            EXPECT_EQ(background(place), rowBack[row]);
+            EXPECT_EQ(background(name), rowBack[row]);
+            EXPECT_EQ(foreground(place), rowText[row]);
+            EXPECT_EQ(foreground(name), rowText[row]);
+        }
+        // A win at C in good condition: promoted, grown, condition stepped.
+        EXPECT_EQ(g.races, 4);
+        EXPECT_EQ(g.wins, 2);
+        EXPECT_EQ(g.rank, 2);
+        EXPECT_DOUBLE_EQ(g.topSpeed, 11);
+        EXPECT_DOUBLE_EQ(g.stamina, 12);
+        EXPECT_EQ(g.condition, 85);
+
+        if (byButton)
+            click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
+        else
+            t.shell->frame(Win::KEKA)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(t.shell->find(Win::KEKA), nullptr);
+        EXPECT_EQ(g.week, 6);
+        EXPECT_EQ(g.resumeMusic, 0);
+        EXPECT_EQ(t.lastTrack(), "normal");
+        EXPECT_TRUE(t.midi.playing);
+        ASSERT_NE(t.shell->find(Win::MAIN), nullptr);
+        EXPECT_TRUE(
+            control<QRadioButton>(t, Win::MAIN, QStringLiteral("optTYOKYO(3)"))->isChecked())
+            << "a fresh week window after a race";
+        EXPECT_EQ(text(t, Win::MAIN, "lblLANK"), QStringLiteral("Ｂ"));
+    }
+}
+
+TEST(ResultsFlow, ClosingThePrivateRaceResultsResetsTheGame) {
+    TestGame t;
+    t.shell->setEnabled(Menu::NEW, false);
+    t.shell->setEnabled(Menu::EXIT, true);
+    fillFinish(t);
+    ui::showResults(t.game);
+    EXPECT_EQ(t.game.state.resumeMusic, 0);
+    click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(t.shell->find(Win::KEKA), nullptr);
+    EXPECT_EQ(t.shell->find(Win::MAIN), nullptr);
+    EXPECT_EQ(t.game.state.week, -1);
+    EXPECT_EQ(t.game.state.races, 0) << "the reset discards the idle record's counting";
+    EXPECT_EQ(t.lastTrack(), "open");
+    expectIdleMenu(t);
+}
+
+}  // namespace
+}  // namespace pekorina
