@@ -1,12 +1,55 @@
-#include <cstdio>
+// pekorina-sim prv: shows registration files as the private race's registration window would.
 
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "files/registration.h"
 #include "sim/commands.h"
 
 namespace pekorina::sim {
 
-int runPrv(const std::vector<std::string>&) {
-    std::fprintf(stderr, "pekorina-sim: prv is not available yet\n");
-    return 2;
+namespace {
+
+std::string shortest(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// A file's name comes from another player; control characters could drive the terminal.
+std::string printable(std::string s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return s;
+}
+
+}  // namespace
+
+int runPrv(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: pekorina-sim prv FILE...\n");
+        return 2;
+    }
+    bool anyBroken = false;
+    for (const std::string& path : args) {
+        RegisteredMouse m;
+        std::string why;
+        std::printf("%s\n", path.c_str());
+        if (!readRegistrationFile(path, m, why)) {
+            anyBroken = true;
+            std::printf("  %s（%s）\n", kBrokenFileMessage, why.c_str());
+            continue;
+        }
+        std::printf("  名前 %s\n", printable(m.name).c_str());
+        std::printf("  成績 %s\n", recordText(m).c_str());
+        std::printf("  父 %s\n", m.sireName.c_str());
+        std::printf("  topSpeed %s\n", shortest(m.topSpeed).c_str());
+        std::printf("  stamina %s\n", shortest(m.stamina).c_str());
+        std::printf("  acceleration %s\n", shortest(m.acceleration).c_str());
+        std::printf("  spurt %s\n", shortest(m.spurt).c_str());
+    }
+    return anyBroken ? 2 : 0;
 }
 
 }  // namespace pekorina::sim

@@ -1,0 +1,78 @@
+// Fuzzing the two readers of files that come from other players, and the promise of the writer
+// that whatever name it accepts comes back unchanged.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "files/homeMadeDam.h"
+#include "files/registration.h"
+#include "state/tables.h"
+
+using namespace pekorina;
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+void registration(const std::string& bytes) {
+    RegisteredMouse m;
+    std::string why;
+    if (!parseRegistrationFile(bytes, m, why)) {
+        require(!why.empty());
+        return;
+    }
+    require(!recordText(m).empty());
+}
+
+void homeMadeDam(const std::string& bytes) {
+    std::string code;
+    if (!parseHomeMadeDam(bytes, code)) return;
+    for (int k = 0; k < kPedigreeGroups; ++k) {
+        const int row = codeGroup(code, k);
+        require(row >= 0 && row < kAncestorRows);
+    }
+    // What the game would write back for this dam must load as the same dam.
+    std::string again;
+    require(parseHomeMadeDam(code + "\r\n", again) && again == code);
+}
+
+void nameRoundTrip(const std::string& name) {
+    GameState g;
+    g.mouseName = name;
+    g.races = 48;
+    g.wins = 20;
+    g.topSpeed = 9.87;
+    g.stamina = 15;
+    g.acceleration = 0.5;
+    g.spurt = 3.25;
+    g.pedigreeCode = "016";
+    std::string file;
+    std::string message;
+    if (!makeRegistrationFile(g, file, message)) {
+        require(!message.empty());
+        return;
+    }
+    RegisteredMouse m;
+    require(parseRegistrationFile(file, m));
+    require(m.name == name && m.races == 48 && m.wins == 20 && m.topSpeed == 9.8);
+    require(m.sireName == ancestorTable[16].ancestorName);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fillTables();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    registration(bytes);
+    homeMadeDam(bytes);
+    if (size <= 64) nameRoundTrip(bytes);
+    return 0;
+}

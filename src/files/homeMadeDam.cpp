@@ -1,0 +1,76 @@
+#include "files/homeMadeDam.h"
+
+#include <algorithm>
+
+#include "files/safeFile.h"
+#include "state/tables.h"
+
+namespace pekorina {
+
+namespace {
+
+constexpr const char* kUnusableDamMessage = "この血統は母チュウとして残せません";
+
+// The first field of the first line: leading blanks skipped; a quoted field runs to the next
+// quote, any other to a comma or the end of the line.
+std::string_view firstField(std::string_view bytes) {
+    const std::size_t eol = bytes.find_first_of("\r\n");
+    std::string_view line = bytes.substr(0, eol);
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return {};
+    line.remove_prefix(start);
+    if (line.front() == '"') {
+        line.remove_prefix(1);
+        return line.substr(0, line.find('"'));
+    }
+    return line.substr(0, line.find(','));
+}
+
+}  // namespace
+
+bool parseHomeMadeDam(const std::string& bytes, std::string& code) {
+    if (bytes.size() > kMaxFileBytes) return false;
+    const std::string_view field = firstField(bytes);
+    // An empty field is an empty file as far as a dam goes. A pedigree code is digits: anything
+    // else is a file edited by hand, and such a code could not be written back and read again
+    // unchanged once it reaches a foal's pedigree, so it is refused rather than guessed at.
+    if (field.empty()) return false;
+    if (!std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::string candidate(field);
+    // Every group must name a row: the fifteen the game reads, and any the code has beyond them.
+    const int groups = std::max<int>(kPedigreeGroups, static_cast<int>((field.size() + 2) / 3));
+    for (int k = 0; k < groups; ++k) {
+        const int row = codeGroup(candidate, k);
+        if (row < 0 || row >= kAncestorRows) return false;
+    }
+    code = candidate;
+    return true;
+}
+
+bool readHomeMadeDamCode(const std::string& path, std::string& code) {
+    std::string bytes;
+    if (readBoundedFile(path, bytes) != ReadStatus::ok) return false;
+    return parseHomeMadeDam(bytes, code);
+}
+
+bool loadHomeMadeDam(GameState& g) {
+    std::string code;
+    if (!readHomeMadeDamCode(g.appDir + kHomeMadeDamFile, code)) return false;
+    g.damCode = code;
+    g.sirePage = 0;
+    return true;
+}
+
+WriteResult writeHomeMadeDam(const GameState& g) {
+    // Never report a dam kept that the next game could not load. A good code is digits only,
+    // the same bytes in every code page.
+    std::string back;
+    if (!parseHomeMadeDam(g.pedigreeCode, back) || back != g.pedigreeCode)
+        return {false, kUnusableDamMessage};
+    if (!writeFileAtomically(g.appDir + kHomeMadeDamFile, g.pedigreeCode + "\r\n"))
+        return {false, kWriteFailedMessage};
+    return {true, kHomeMadeDamWrittenMessage};
+}
+
+}  // namespace pekorina

@@ -1,0 +1,279 @@
+#include "files/registration.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "files/safeFile.h"
+#include "state/tables.h"
+#include "state/text.h"
+
+namespace pekorina {
+
+namespace {
+
+constexpr const char* kBadValuesMessage = "このチュウの成績は登録できません";
+
+constexpr std::size_t kGroupLetters = 4;
+constexpr std::size_t kLetters = 7 * kGroupLetters;
+constexpr std::size_t kCheckedLetters = 6 * kGroupLetters;  // group 7 counts over groups 1..6
+constexpr long long kMaxGroup = 26LL * 26 * 26 * 26 - 1;    // "ZZZZ"
+constexpr std::size_t kOldLayoutLines = 9;
+
+// CR LF is what we write; a lone CR or LF also ends a line, so a file that passed through
+// another system's editor still reads.
+std::vector<std::string_view> splitLines(std::string_view text, std::size_t maxLines) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size() && lines.size() < maxLines; ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size() && lines.size() < maxLines) lines.push_back(text.substr(start));
+    return lines;
+}
+
+void appendGroup(std::string& letters, long long n) {
+    const long long places[] = {26 * 26 * 26, 26 * 26, 26, 1};
+    for (long long p : places) {
+        letters += static_cast<char>('A' + n / p);
+        n %= p;
+    }
+}
+
+// The letters are deliberately not checked one by one: the two tests are what rejects an
+// edited file. Only ASCII reaches here.
+long long letterGroup(std::string_view letters, std::size_t group) {
+    long long n = 0;
+    for (std::size_t i = 0; i < kGroupLetters; ++i)
+        n = n * 26 + (static_cast<unsigned char>(letters[group * kGroupLetters + i]) - 'A');
+    return n;
+}
+
+int countTestLetter(std::string_view letters) {
+    int count = 0;
+    for (std::size_t i = 0; i < kCheckedLetters; ++i)
+        if (letters[i] == kTestLetter) ++count;
+    return count;
+}
+
+// The number formed by the leading hexadecimal digits; stops growing past any length a line of
+// a capped file can have, so a long run of digits cannot overflow.
+long long leadingHex(std::string_view line) {
+    long long n = 0;
+    for (char c : line) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            break;
+        n = n * 16 + d;
+        if (n > (1LL << 40)) return n;
+    }
+    return n;
+}
+
+// A whole number as the game writes it; anything else in the shortest form that reads back.
+std::string numberText(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
+        return str(static_cast<long long>(v));
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    std::string s(buf, r.ptr);
+    return v >= 0 ? " " + s : s;
+}
+
+bool tenths(double ability, long long& n) {
+    const double t = std::floor(10 * ability);
+    if (!(t >= 0 && t <= static_cast<double>(kMaxGroup))) return false;
+    n = static_cast<long long>(t);
+    return true;
+}
+
+bool parseCurrent(const std::vector<std::string_view>& lines, RegisteredMouse& out,
+                  std::string& why) {
+    if (lines.size() < 3) {
+        why = "3行目がありません";
+        return false;
+    }
+    const std::string_view letters = lines[2];
+    if (charCount(letters) < kLetters) {
+        why = "3行目の文字が28個に足りません";
+        return false;
+    }
+    for (std::size_t i = 0; i < kLetters; ++i)
+        if (static_cast<unsigned char>(letters[i]) >= 0x80) {
+            why = "3行目に全角の文字があります";
+            return false;
+        }
+    long long g[7];
+    for (std::size_t k = 0; k < 7; ++k) g[k] = letterGroup(letters, k);
+    out.topSpeed = static_cast<double>(g[0]);
+    out.stamina = static_cast<double>(g[1]);
+    out.acceleration = static_cast<double>(g[2]);
+    out.spurt = static_cast<double>(g[3]);
+    if (g[4] != g[0] + g[1] + g[2] + g[3]) {
+        why = "5組目（能力の合計）が合いません";
+        return false;
+    }
+    if (g[6] != countTestLetter(letters)) {
+        why = "7組目（文字の数）が合いません";
+        return false;
+    }
+    if (g[5] < 0 || g[5] >= kAncestorRows) {
+        why = "6組目の父の番号が血統表にありません";
+        return false;
+    }
+    out.sireName = ancestorTable[static_cast<std::size_t>(g[5])].ancestorName;
+    return true;
+}
+
+// The older nine-line layout: each ability in hexadecimal, followed by a line whose length
+// must equal it.
+bool parseOld(const std::vector<std::string_view>& lines, RegisteredMouse& out, std::string& why) {
+    double* abilities[] = {&out.topSpeed, &out.stamina, &out.acceleration, &out.spurt};
+    for (std::size_t a = 0; a < 4; ++a) {
+        const std::size_t numberLine = 1 + 2 * a;
+        const std::size_t lengthLine = numberLine + 1;
+        if (lines.size() <= lengthLine) {
+            why = std::to_string(lines.size() + 1) + "行目がありません";
+            return false;
+        }
+        const long long n = leadingHex(lines[numberLine]);
+        *abilities[a] = static_cast<double>(n);
+        if (static_cast<long long>(charCount(lines[lengthLine])) != n) {
+            why = std::to_string(lengthLine + 1) + "行目の長さが" + std::to_string(numberLine + 1) +
+                  "行目の数と合いません";
+            return false;
+        }
+    }
+    out.sireName = kUnknownSire;
+    return true;
+}
+
+}  // namespace
+
+bool makeRegistrationFile(const GameState& g, std::string& bytes, std::string& message) {
+    std::string name;
+    std::string back;
+    // Refused rather than altered: a name that does not come back unchanged from code page 932
+    // would register a different mouse.
+    if (!isPlainFileName(g.mouseName) || !toCp932(g.mouseName, name) || !fromCp932(name, back) ||
+        back != g.mouseName) {
+        message = kUnsafeNameMessage;
+        return false;
+    }
+    long long n[4];
+    const double abilities[] = {g.topSpeed, g.stamina, g.acceleration, g.spurt};
+    for (int i = 0; i < 4; ++i)
+        if (!tenths(abilities[i], n[i])) {
+            message = kBadValuesMessage;
+            return false;
+        }
+    const long long sum = n[0] + n[1] + n[2] + n[3];
+    const double races = std::floor(g.races);
+    const int sire = codeGroup(g.pedigreeCode, 0);
+    // Never write a file that the reader would call broken.
+    if (sum > kMaxGroup || !(std::fabs(races) < 1e15) || sire < 0 || sire >= kAncestorRows) {
+        message = kBadValuesMessage;
+        return false;
+    }
+    std::string letters;
+    for (long long v : n) appendGroup(letters, v);
+    appendGroup(letters, sum);
+    appendGroup(letters, sire);
+    appendGroup(letters, countTestLetter(letters));
+
+    bytes = name + "/" + str(static_cast<long long>(races)) + "/" + str(g.wins) + "\r\n" +
+            "v2\r\n" + letters + "\r\n";
+    return true;
+}
+
+WriteResult writeRegistrationFile(const GameState& g) {
+    std::string bytes;
+    std::string message;
+    if (!makeRegistrationFile(g, bytes, message)) return {false, message};
+    if (!writeFileAtomically(g.appDir + g.mouseName + ".prv", bytes))
+        return {false, kWriteFailedMessage};
+    return {true, kRegisteredMessage};
+}
+
+bool parseRegistrationFile(const std::string& bytes, RegisteredMouse& out, std::string& why) {
+    why.clear();
+    if (bytes.size() > kMaxFileBytes) {
+        why = "ファイルが大きすぎます";
+        return false;
+    }
+    // Bytes that are no code page 932 text make the file broken rather than being guessed at.
+    std::string text;
+    if (!fromCp932(bytes, text)) {
+        why = "Shift_JISとして読めないバイトがあります";
+        return false;
+    }
+    const std::vector<std::string_view> lines = splitLines(text, kOldLayoutLines);
+    if (lines.empty()) {
+        why = "1行目がありません";
+        return false;
+    }
+    const std::string_view first = lines[0];
+    const std::size_t slash1 = first.find('/');
+    const std::size_t slash2 =
+        slash1 == std::string_view::npos ? slash1 : first.find('/', slash1 + 1);
+    if (slash2 == std::string_view::npos) {
+        why = "1行目に「/」が二つありません";
+        return false;
+    }
+    out.name = std::string(first.substr(0, slash1));
+    out.races = val(first.substr(slash1 + 1, slash2 - slash1 - 1));
+    out.wins = val(first.substr(slash2 + 1));
+    if (lines.size() < 2) {
+        why = "2行目がありません";
+        return false;
+    }
+    const bool ok = lines[1] == "v2" ? parseCurrent(lines, out, why) : parseOld(lines, out, why);
+    if (!ok) return false;
+    out.topSpeed /= 10;
+    out.stamina /= 10;
+    out.acceleration /= 10;
+    out.spurt /= 10;
+    return true;
+}
+
+bool parseRegistrationFile(const std::string& bytes, RegisteredMouse& out) {
+    std::string why;
+    return parseRegistrationFile(bytes, out, why);
+}
+
+bool readRegistrationFile(const std::string& path, RegisteredMouse& out, std::string& why) {
+    std::string bytes;
+    switch (readBoundedFile(path, bytes)) {
+        case ReadStatus::cannotOpen:
+            why = "ファイルを開けません";
+            return false;
+        case ReadStatus::tooLarge:
+            why = "ファイルが大きすぎます";
+            return false;
+        case ReadStatus::ok:
+            break;
+    }
+    return parseRegistrationFile(bytes, out, why);
+}
+
+bool readRegistrationFile(const std::string& path, RegisteredMouse& out) {
+    std::string why;
+    return readRegistrationFile(path, out, why);
+}
+
+std::string recordText(const RegisteredMouse& m) {
+    return numberText(m.races) + "戦 " + numberText(m.wins) + "勝";
+}
+
+}  // namespace pekorina

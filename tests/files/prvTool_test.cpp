@@ -1,0 +1,68 @@
+// pekorina-sim prv, run as a player would run it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "files/registration.h"
+#include "files/tempDir.h"
+
+namespace pekorina {
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string out;
+};
+
+SimRun runSim(const std::string& args) {
+    SimRun r;
+    FILE* p = ::popen((std::string(PEKORINA_SIM) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int raw = ::pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(PrvTool, ShowsGoodFilesAndExitsTwoWhenAnyIsBroken) {
+    test::TempDir app;
+    GameState g;
+    g.appDir = app.dir();
+    g.mouseName = "表チュウ";
+    g.races = 48;
+    g.wins = 20;
+    g.topSpeed = 9.87;
+    g.stamina = 12.3;
+    g.acceleration = 1.05;
+    g.spurt = 2;
+    g.pedigreeCode = "000";
+    ASSERT_TRUE(writeRegistrationFile(g).ok);
+    app.put("broken.prv", "no slashes\r\n");
+    const std::string good = "'" + app.file("表チュウ.prv") + "'";
+
+    const SimRun ok = runSim("prv " + good);
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, app.file("表チュウ.prv") +
+                          "\n"
+                          "  名前 表チュウ\n"
+                          "  成績  48戦  20勝\n"
+                          "  父 サンデーサイレンチュウ\n"
+                          "  topSpeed 9.8\n"
+                          "  stamina 12.3\n"
+                          "  acceleration 1\n"
+                          "  spurt 2\n");
+
+    const SimRun mixed = runSim("prv " + good + " '" + app.file("broken.prv") + "'");
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_NE(mixed.out.find("  名前 表チュウ\n"), std::string::npos);
+    EXPECT_NE(mixed.out.find(std::string("broken.prv\n  ") + kBrokenFileMessage),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace pekorina
