@@ -1,0 +1,84 @@
+#pragma once
+// The breeding windows' contents, for the operations that fill them.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+#include "breeding/breeding.h"
+#include "breeding/ui/PedigreeChart.h"
+#include "breeding/ui/controls.h"
+
+namespace pekorina {
+struct Game;
+namespace ui {
+
+// frmmKETO: the dam's sire line and the dam choice.
+class DamWindow : public QWidget {
+  public:
+    explicit DamWindow(Game& game);
+    PedigreeChart* chart() const { return chart_; }
+    // comOK, comCL and comOUT: off while the player picks a sire.
+    void setChoiceEnabled(bool enabled);
+
+  private:
+    Game& game_;
+    PedigreeChart* chart_;
+    QPushButton* ok_;
+    QPushButton* another_;
+    QPushButton* details_;
+    QPushButton* homeMade_;
+};
+
+// frmKETO: a whole pedigree, the dam's or the mouse's.
+class PedigreeWindow : public QWidget {
+  public:
+    explicit PedigreeWindow(Game& game);
+    PedigreeChart* chart() const { return chart_; }
+
+  private:
+    PedigreeChart* chart_;
+};
+
+// frmTT: the sire catalogue, six sires a page.
+class SireCatalogue : public QWidget {
+  public:
+    explicit SireCatalogue(Game& game);
+    void showPage();
+
+  private:
+    Game& game_;
+    QLabel* page_;
+    std::array<QPushButton*, kSiresPerPage> sires_{};
+};
+
+// frmfKETO: the picked sire's line against the dam.
+class SirePedigree : public QWidget {
+  public:
+    explicit SirePedigree(Game& game);
+    void showEvaluation(const MatingEvaluation& e);
+
+  private:
+    PedigreeChart* chart_;
+    QLabel* comment_;
+};
+
+// frmNAME: the foal's name.
+class NamingWindow : public QWidget {
+  public:
+    explicit NamingWindow(Game& game);
+
+  private:
+    void testName();
+    void animate();
+
+    Game& game_;
+    std::array<PixelImage*, 2> mouse_{};
+    QLineEdit* name_;
+};
+
+}  // namespace ui
+}  // namespace pekorina

@@ -1,0 +1,91 @@
+#include "breeding/ui/Breeding.h"
+#include "breeding/ui/BreedingWindows.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+#include "shell/fonts.h"
+
+namespace pekorina::ui {
+
+namespace {
+constexpr int kPicture = 32;
+constexpr int kCautionHeight = 14;
+constexpr int kAnimationMs = 100;
+}  // namespace
+
+NamingWindow::NamingWindow(Game& game) : game_(game) {
+    setFont(gothicFont());
+    const QSize client = clientSize(Win::NAME);
+    const int w = client.width();
+
+    for (int i = 0; i < 2; ++i) {
+        auto* img = new PixelImage(QStringLiteral(":/pictures/mouse%1.png").arg(i), this);
+        img->setObjectName(QStringLiteral("imgTYU(%1)").arg(i));
+        img->setGeometry(0, 0, kPicture, kPicture);
+        img->setVisible(i == 0);
+        mouse_[static_cast<std::size_t>(i)] = img;
+    }
+    auto* heading = new QLabel(QStringLiteral("名前を付けて下さい"), this);
+    heading->setObjectName(QStringLiteral("Label1"));
+    heading->setGeometry(kPicture + 4, 0, w - kPicture - 4, kPicture);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    heading->setFont(gothicFont(12, true));
+
+    auto* caution = new QLabel(QStringLiteral("注意！　アルファベットを使わないで下さい"), this);
+    caution->setObjectName(QStringLiteral("Label2"));
+    caution->setGeometry(0, kPicture + 1, w, kCautionHeight);
+    caution->setAlignment(Qt::AlignCenter);
+    caution->setFont(fixedGothicFont(8));
+
+    // The name box and both buttons share the rest of the window, in a large bold face.
+    const int top = kPicture + 1 + kCautionHeight;
+    const int h = (client.height() - top) / 3;
+    const QFont large = gothicFont(12, true);
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("txtNAME"));
+    name_->setGeometry(0, top, w, h);
+    name_->setFont(large);
+    auto* ok = makeButton(this, "comOK", QStringLiteral("OK!"), QRect(0, top + h, w, h));
+    auto* back = makeButton(this, "comCL", QStringLiteral("配合からやり直す"),
+                            QRect(0, top + 2 * h, w, client.height() - top - 2 * h));
+    ok->setFont(large);
+    back->setFont(large);
+
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("timANIME"));
+    timer->setInterval(kAnimationMs);
+    connect(timer, &QTimer::timeout, this, [this] { animate(); });
+    timer->start();
+
+    connect(ok, &QPushButton::clicked, this, [this] { testName(); });
+    connect(back, &QPushButton::clicked, this, [this] {
+        // The foal is dropped; the breeding starts again from a new dam.
+        drawRandomDam(game_);
+        game_.shell->close(Win::KETO);
+        game_.shell->close(Win::NAME);
+    });
+}
+
+void NamingWindow::animate() {
+    const bool first = mouse_[0]->isVisibleTo(this);
+    mouse_[0]->setVisible(!first);
+    mouse_[1]->setVisible(first);
+}
+
+void NamingWindow::testName() {
+    const std::string name = name_->text().toStdString();
+    const NameCheck check = checkName(name);
+    if (check.verdict == NameVerdict::Accepted) {
+        startCareer(game_, name);
+        game_.shell->close(Win::NAME);
+        return;
+    }
+    QPointer<QLineEdit> box = name_;
+    showMessage(game_.shell, QString::fromUtf8(check.message), [box, clear = check.clearText] {
+        if (clear && box) box->clear();
+    });
+}
+
+static const bool registered =
+    registerWindow(Win::NAME, {[](Game& game) { return new NamingWindow(game); }, {}});
+
+}  // namespace pekorina::ui

@@ -1,0 +1,28 @@
+#include "breeding/ui/BreedingWindows.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+#include "shell/fonts.h"
+
+namespace pekorina::ui {
+
+PedigreeWindow::PedigreeWindow(Game& game) {
+    setFont(gothicFont());
+    // The classic scroll-bar grey behind the chart.
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xC8, 0xC8, 0xC8));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    const QSize client = clientSize(Win::KETO);
+    chart_ = new PedigreeChart(PedigreeChart::fullShape(), client.width(), this);
+    chart_->move(0, 0);
+    const int top = chart_->height();
+    auto* ok = makeButton(this, "comOK", QStringLiteral("ＯＫ！"),
+                          QRect(0, top, client.width(), client.height() - top));
+    connect(ok, &QPushButton::clicked, this, [&game] { game.shell->close(Win::KETO); });
+}
+
+static const bool registered =
+    registerWindow(Win::KETO, {[](Game& game) { return new PedigreeWindow(game); }, {}});
+
+}  // namespace pekorina::ui

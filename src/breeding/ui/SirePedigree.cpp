@@ -1,0 +1,53 @@
+#include "breeding/ui/Breeding.h"
+#include "breeding/ui/BreedingWindows.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+#include "shell/fonts.h"
+
+namespace pekorina::ui {
+
+namespace {
+constexpr int kButtonHeight = 28;
+}
+
+SirePedigree::SirePedigree(Game& game) {
+    setFont(gothicFont());
+    const QSize client = clientSize(Win::fKETO);
+    const int w = client.width();
+    chart_ = new PedigreeChart(PedigreeChart::sireLineShape(), w, this);
+    chart_->move(0, 0);
+    const int top = chart_->height();
+    auto* ok = makeButton(this, "comOK", QStringLiteral("ＯＫ！"), QRect(0, top, w, kButtonHeight));
+    auto* back = makeButton(this, "comCL", QStringLiteral("とりあえずやめとく"),
+                            QRect(0, top + kButtonHeight, w, kButtonHeight));
+
+    const int commentTop = top + 2 * kButtonHeight;
+    comment_ = new QLabel(this);
+    comment_->setObjectName(QStringLiteral("lblMES"));
+    comment_->setGeometry(0, commentTop, w, client.height() - commentTop);
+    comment_->setAlignment(Qt::AlignCenter);
+    comment_->setWordWrap(true);
+    comment_->setFrameShape(QFrame::Box);
+    comment_->setLineWidth(1);
+    QPalette p = comment_->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::white);
+    comment_->setPalette(p);
+    comment_->setAutoFillBackground(true);
+
+    connect(ok, &QPushButton::clicked, this, [&game] { conceiveFoal(game); });
+    connect(back, &QPushButton::clicked, this, [&game] {
+        showSirePage(game);
+        game.shell->close(Win::fKETO);
+    });
+}
+
+void SirePedigree::showEvaluation(const MatingEvaluation& e) {
+    chart_->setRows(e.rows);
+    comment_->setText(QString::fromStdString(e.comment));
+}
+
+static const bool registered =
+    registerWindow(Win::fKETO, {[](Game& game) { return new SirePedigree(game); }, {}});
+
+}  // namespace pekorina::ui

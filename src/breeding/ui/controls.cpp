@@ -1,0 +1,46 @@
+#include "breeding/ui/controls.h"
+
+#include <QPainter>
+
+namespace pekorina::ui {
+
+QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> afterOk) {
+    QWidget* main = parent ? parent->window() : nullptr;
+    auto* box = new QMessageBox(main);
+    box->setObjectName(QStringLiteral("message"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setWindowTitle(main ? main->windowTitle() : QString());
+    box->setText(text);
+    box->setStandardButtons(QMessageBox::Ok);
+    if (afterOk) QObject::connect(box, &QMessageBox::finished, box, [afterOk] { afterOk(); });
+    box->open();
+    return box;
+}
+
+QSize clientSize(Win id) {
+    const WindowInfo& info = windowInfo(id);
+    // The frame takes 4 pixels at the sides and bottom and 24 for the caption.
+    return {info.width - 8, info.height - 28};
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& at) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(at);
+    button->setAutoDefault(false);
+    return button;
+}
+
+PixelImage::PixelImage(const QString& resource, QWidget* parent)
+    : QWidget(parent), pixmap_(resource) {}
+
+void PixelImage::paintEvent(QPaintEvent*) {
+    if (pixmap_.isNull()) return;
+    QPainter painter(this);
+    // No smoothing: the painter's default keeps pixel art crisp at any display scale.
+    painter.drawPixmap(rect(), pixmap_);
+}
+
+}  // namespace pekorina::ui
