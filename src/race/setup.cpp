@@ -76,14 +76,14 @@ bool parseRaceSetup(const std::string& text, RaceSetup& out, std::string& error)
                 return fail("runner abilities must be numbers");
             if (haveRunner[slot]) return fail("runner " + args[0] + " given twice");
             haveRunner[slot] = true;
-            // The name is the rest of the line, blanks inside kept.
-            std::size_t pos = 0;
-            for (int w = 0; w < 6; ++w) {
+            // The name is the rest of the line after the six words, blanks inside kept.
+            if (args.size() > 5) {
+                std::size_t pos = 0;
+                for (int w = 0; w < 6; ++w) {
+                    pos = line.find_first_not_of(" \t", pos);
+                    pos = line.find_first_of(" \t", pos);
+                }
                 pos = line.find_first_not_of(" \t", pos);
-                if (w == 5 || pos == std::string::npos) break;
-                pos = line.find_first_of(" \t", pos);
-            }
-            if (args.size() > 5 && pos != std::string::npos) {
                 r.name = line.substr(pos);
                 r.name.erase(r.name.find_last_not_of(" \t") + 1);
             }

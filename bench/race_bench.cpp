@@ -1,0 +1,82 @@
+// The race rules alone, without drawing: one step, and whole races.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "race/race.h"
+
+namespace {
+
+using namespace pekorina;
+
+// A fixed-seed stream read round and round, so the measurement is the rules, not the generator.
+class CycleRandom final : public Random {
+public:
+    explicit CycleRandom(std::uint64_t seed) : numbers_(1 << 16) {
+        ClockRandom source(seed);
+        for (double& v : numbers_) v = source.next();
+    }
+    double next() override {
+        const double v = numbers_[pos_];
+        pos_ = (pos_ + 1) & (numbers_.size() - 1);
+        return v;
+    }
+
+private:
+    std::vector<double> numbers_;
+    std::size_t pos_ = 0;
+};
+
+GameState careerRace(int distance) {
+    GameState g;
+    g.rank = 3;
+    g.week = 10;
+    g.mouseName = "ペコ";
+    g.topSpeed = 16;
+    g.stamina = 40;
+    g.acceleration = 1.8;
+    g.spurt = 2;
+    g.condition = 70;
+    g.raceDistance = static_cast<std::int16_t>(distance);
+    return g;
+}
+
+void BM_RaceStep(benchmark::State& state) {
+    GameState g = careerRace(static_cast<int>(state.range(0)));
+    RaceField f;
+    CycleRandom r(7);
+    makeField(g, f, r);
+    const RaceField fresh = f;
+    startRace(g, f);
+    for (auto _ : state) {
+        if (raceStep(g, f, r).ended) {
+            state.PauseTiming();
+            f = fresh;
+            startRace(g, f);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(f.runners[0].x);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RaceStep)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_WholeRace(benchmark::State& state) {
+    GameState g = careerRace(static_cast<int>(state.range(0)));
+    RaceField f;
+    CycleRandom r(11);
+    long steps = 0;
+    for (auto _ : state) {
+        makeField(g, f, r);
+        startRace(g, f);
+        while (!raceStep(g, f, r).ended) ++steps;
+        benchmark::DoNotOptimize(f.runners[0].placing);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["steps/race"] =
+        benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WholeRace)->Arg(0)->Arg(1)->Arg(2);
+
+}  // namespace

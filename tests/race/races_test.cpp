@@ -1,0 +1,297 @@
+// Whole races from replayed streams, the set-up files and the tracer program.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "race/race.h"
+
+namespace pekorina {
+namespace {
+
+std::vector<double> stream(std::uint64_t seed, std::size_t n) {
+    ClockRandom source(seed);
+    std::vector<double> out(n);
+    for (double& v : out) v = source.next();
+    return out;
+}
+
+struct RaceRun {
+    std::array<int, kRunnerCount> placings{};
+    int steps = 0;
+};
+
+// Runs a race to its end, checking what must hold after every step.
+RaceRun runChecked(GameState& g, RaceField& f, Random& r) {
+    startRace(g, f);
+    RaceRun run;
+    int lastStage = f.cameraStage;
+    int allHomeAt = -1;
+    std::array<int, kRunnerCount> placed{};
+    for (int step = 1; step <= 20000; ++step) {
+        const StepResult res = raceStep(g, f, r);
+        if (res.ended) {
+            EXPECT_EQ(step, allHomeAt + 1) << "ends one step after the sixth runner crosses";
+            run.steps = step;
+            break;
+        }
+        int placedCount = 0;
+        for (int i = 0; i < kRunnerCount; ++i) {
+            const Runner& rn = f.runners[i];
+            EXPECT_GE(rn.y, 1);
+            EXPECT_LE(rn.y, 569);
+            if (f.cameraStage < 8) {
+                EXPECT_GE(rn.x, 1);
+                EXPECT_LE(rn.x, 769);
+            }
+            if (placed[i]) {
+                EXPECT_EQ(rn.placing, placed[i]) << "a place never changes";
+            }
+            placed[i] = rn.placing;
+            placedCount += rn.placing > 0;
+        }
+        EXPECT_EQ(f.finishedCount, placedCount) << "step " << step;
+        EXPECT_GE(f.cameraStage, lastStage);
+        lastStage = f.cameraStage;
+        if (f.finishedCount == kRunnerCount && allHomeAt < 0) allHomeAt = step;
+        if (::testing::Test::HasFailure()) break;
+    }
+    for (int i = 0; i < kRunnerCount; ++i) run.placings[i] = f.runners[i].placing;
+    return run;
+}
+
+TEST(WholeRaceTest, EveryDistanceAndVariantEndsWithEachPlaceOnce) {
+    int seed = 1;
+    for (int distance = 0; distance < 3; ++distance) {
+        for (int variant = 0; variant < 2; ++variant) {
+            for (int rank = 0; rank <= 4; ++rank) {
+                GameState g;
+                g.rank = rank;
+                g.week = rank == 4 ? 34 : 10;  // rank S with the acceleration-18 runner
+                g.mouseName = "ペコ";
+                g.topSpeed = 14;
+                g.stamina = 40;
+                g.acceleration = 1.8;
+                g.spurt = 2;
+                g.condition = 60;
+                RaceField f;
+                ReplayRandom r(stream(seed++, 200000));
+                makeField(g, f, r);
+                g.raceDistance = static_cast<std::int16_t>(distance);
+                g.courseVariant = static_cast<std::uint8_t>(variant);
+                const RaceRun run = runChecked(g, f, r);
+                ASSERT_GT(run.steps, 0)
+                    << "distance " << distance << " variant " << variant << " rank " << rank;
+                std::array<int, kRunnerCount> sorted = run.placings;
+                std::sort(sorted.begin(), sorted.end());
+                EXPECT_EQ(sorted, (std::array<int, kRunnerCount>{1, 2, 3, 4, 5, 6}))
+                    << "distance " << distance << " variant " << variant << " rank " << rank;
+                EXPECT_EQ(f.cameraStage, 8);
+                EXPECT_EQ(f.viewLeft, variant == 1 ? -401 : -201);
+            }
+        }
+    }
+}
+
+TEST(WholeRaceTest, StartLinesAndFanfares) {
+    struct {
+        int distance, rank;
+        int x0, y0, x5, y5, heading, segment, stage, left, top;
+        const CueSpec* fanfare;
+    } cases[] = {
+        {0, 0, 768, 166, 608, 1, 0, 2, 2, -401, 0, &kCueFanfare1},
+        {1, 3, 602, 568, 767, 408, 2, 1, 1, -401, -302, &kCueFanfare1},
+        {2, 4, 1, 401, 161, 566, 1, 0, 0, 0, -302, &kCueFanfare2},
+        {1, -1, 602, 568, 767, 408, 2, 1, 1, -401, -302, &kCueFanfare2},
+    };
+    for (const auto& c : cases) {
+        GameState g;
+        g.raceDistance = static_cast<std::int16_t>(c.distance);
+        g.rank = c.rank;
+        RaceField f;
+        for (Runner& r : f.runners) r = Runner{"x", 1, 1, 1, 1, 9, 9, 3, 3, 4, 1, 4, 2, 1, 0, 5};
+        f.leader = 3;
+        f.finishedCount = 6;
+        EXPECT_EQ(&startRace(g, f), c.fanfare) << c.distance << " " << c.rank;
+        EXPECT_EQ(f.runners[0].x, c.x0);
+        EXPECT_EQ(f.runners[0].y, c.y0);
+        EXPECT_EQ(f.runners[5].x, c.x5);
+        EXPECT_EQ(f.runners[5].y, c.y5);
+        for (const Runner& r : f.runners) {
+            EXPECT_EQ(r.heading, c.heading);
+            EXPECT_EQ(r.segment, c.segment);
+            EXPECT_EQ(r.vx, 0);
+            EXPECT_EQ(r.vy, 0);
+            EXPECT_EQ(r.lane, 0);
+            EXPECT_EQ(r.placing, 0);
+            EXPECT_EQ(r.frame, 1) << "the frame carries over from the last race";
+        }
+        EXPECT_EQ(f.leader, 0);
+        EXPECT_EQ(f.finishedCount, 0);
+        EXPECT_EQ(f.cameraStage, c.stage);
+        EXPECT_EQ(f.viewLeft, c.left);
+        EXPECT_EQ(f.viewTop, c.top);
+    }
+}
+
+const char* kSetup =
+    "distance 1\n"
+    "variant 0\r\n"
+    "\n"
+    "demo 0\n"
+    "runner 0 10 20 1.5 1.25 ロサー チュウ\n"
+    "runner 1 11 22 1.75 1.3\n"
+    "runner 2 9 25 1.5 1.5\n"
+    "runner 3 12 18 2 1\n"
+    "runner 4 10.5 24 1.75 1.6\n"
+    "runner 5 15 30 18 4.5 プレシャスハート\n"
+    "frame 2 1\n";
+
+TEST(SetupTest, ReadsAValidSetup) {
+    RaceSetup s;
+    std::string error;
+    ASSERT_TRUE(parseRaceSetup(kSetup, s, error)) << error;
+    EXPECT_EQ(s.distance, 1);
+    EXPECT_EQ(s.runners[0].name, "ロサー チュウ");
+    EXPECT_EQ(s.runners[1].name, "");
+    EXPECT_EQ(s.runners[5].acceleration, 18);
+    EXPECT_EQ(s.runners[2].frame, 1);
+    EXPECT_EQ(s.runners[3].frame, 0);
+}
+
+TEST(SetupTest, RejectsMalformedLines) {
+    const std::string base = kSetup;
+    auto replace = [&](const std::string& from, const std::string& to) {
+        std::string t = base;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::string cases[] = {
+        replace("distance 1", "distance 3"),
+        replace("distance 1", "distance"),
+        replace("distance 1\n", ""),
+        replace("variant 0", "variant 2"),
+        replace("demo 0\n", ""),
+        replace("runner 3 12 18 2 1\n", ""),
+        replace("runner 3 12 18 2 1", "runner 3 12 18 2"),
+        replace("runner 3 12 18 2 1", "runner 3 12 fast 2 1"),
+        replace("runner 3 12 18 2 1", "runner 6 12 18 2 1"),
+        replace("runner 3 12 18 2 1", "runner 2 12 18 2 1"),
+        replace("frame 2 1", "frame 2 2"),
+        replace("frame 2 1", "speed 2 1"),
+        replace("distance 1", "distance 1.5"),
+    };
+    for (const std::string& text : cases) {
+        RaceSetup s;
+        std::string error;
+        EXPECT_FALSE(parseRaceSetup(text, s, error)) << text;
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+// The tracer program, run for real.
+class SimTest : public ::testing::Test {
+  protected:
+    std::string dir = ::testing::TempDir();
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = dir + "/race_sim_" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    int run(const std::string& args, std::string* out = nullptr) {
+        const std::string outPath = dir + "/race_sim_out.txt";
+        const std::string cmd = std::string(PEKORINA_SIM) + " " + args + " >" + outPath + " 2>" +
+                                dir + "/race_sim_err.txt";
+        const int status = std::system(cmd.c_str());
+        if (out) {
+            std::ifstream in(outPath, std::ios::binary);
+            std::ostringstream s;
+            s << in.rdbuf();
+            *out = s.str();
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string numbers(const std::vector<double>& v) {
+        std::ostringstream s;
+        s.precision(17);
+        for (double d : v) s << d << "\n";
+        return s.str();
+    }
+};
+
+TEST_F(SimTest, TraceMatchesTheCoreAndPrintsEveryStep) {
+    const std::vector<double> nums = stream(42, 100000);
+    const std::string setup = write("setup.txt", kSetup);
+    const std::string randoms = write("randoms.txt", numbers(nums));
+    std::string out;
+    ASSERT_EQ(run("trace " + setup + " " + randoms, &out), 0);
+
+    // The same race in process.
+    RaceSetup s;
+    std::string error;
+    ASSERT_TRUE(parseRaceSetup(kSetup, s, error));
+    GameState g;
+    RaceField f;
+    applySetup(s, g, f);
+    ReplayRandom r(nums);
+    startRace(g, f);
+    int steps = 0;
+    while (!raceStep(g, f, r).ended) ++steps;
+    ++steps;
+
+    std::ostringstream want;
+    want << "result";
+    for (const Runner& rn : f.runners) want << " " << rn.placing;
+    want << " steps " << steps << "\n";
+    ASSERT_GE(out.size(), want.str().size());
+    EXPECT_EQ(out.substr(out.size() - want.str().size()), want.str());
+
+    EXPECT_EQ(out.rfind("step 0 cam 1 view -401 -302 leader 0 finished 0\n"
+                        "r 0 602 568 2 1 0 0 0 0 10 20 1.5 ",
+                        0),
+              0u);
+    EXPECT_NE(out.find("\nr 2 668 504 2 1 0 1 0 0 9 25 1.5 "), std::string::npos);
+    EXPECT_NE(out.find("\nstep " + std::to_string(steps) + " cam 8 "), std::string::npos);
+    EXPECT_EQ(out.find("\nstep " + std::to_string(steps + 1) + " "), std::string::npos);
+}
+
+TEST_F(SimTest, TraceExitCodes) {
+    const std::string setup = write("setup.txt", kSetup);
+    EXPECT_EQ(run("trace " + setup + " " + write("short.txt", numbers({0.5, 0.25, 0}))), 3);
+    EXPECT_EQ(run("trace " + setup + " " + write("bad.txt", "0.5\n1.0\n")), 2);
+    EXPECT_EQ(run("trace " + write("badsetup.txt", "distance 1\n") + " " +
+                  write("ok.txt", numbers(stream(1, 10)))),
+              2);
+    EXPECT_EQ(run("trace " + setup), 2);
+
+    // Nobody can move (top speed 0): the race never ends.
+    std::string stuck = "distance 0\nvariant 0\ndemo 0\n";
+    for (int s = 0; s < kRunnerCount; ++s) stuck += "runner " + std::to_string(s) + " 0 10 1 1\n";
+    EXPECT_EQ(run("trace " + write("stuck.txt", stuck) + " " +
+                  write("zeros.txt", numbers(std::vector<double>(20000 * 6 + 10, 0)))),
+              4);
+}
+
+TEST_F(SimTest, ForecastPrintsMarksAndStyles) {
+    std::string out;
+    ASSERT_EQ(run("forecast " + write("setup.txt", kSetup), &out), 0);
+    EXPECT_EQ(out,
+              "slot 0 - - - - 先行\n"
+              "slot 1 - - - - 先行\n"
+              "slot 2 △ × - × 差し\n"
+              "slot 3 × △ × △ 先行\n"
+              "slot 4 - - △ - 先行\n"
+              "slot 5 ○ ○ ○ ○ 先行\n");
+    EXPECT_EQ(run("forecast"), 2);
+}
+
+}  // namespace
+}  // namespace pekorina
