@@ -7,5 +7,8 @@ namespace ui {
 // Private race: resets, then registers six runners from registration files.
 void startPrivateRace(Game& game);
 
+// Opens (or refreshes) the registration window for the next mouse.
+void showRegistrationWindow(Game& game);
+
 }  // namespace ui
 }  // namespace pekorina

@@ -1,7 +1,0 @@
-#include "privaterace/ui/PrivateRace.h"
-
-namespace pekorina::ui {
-
-void startPrivateRace(Game&) {}
-
-}  // namespace pekorina::ui
