@@ -140,9 +140,9 @@ void applyFactor(GameState& g, Random& r, int factor, double m) {
 // ---------------------------------------------------------------------------------------------
 // Pedigree positions and charts
 
-const std::vector<Mark>& positionMarks(int position) {
-    using enum Mark;
-    static const std::vector<Mark> marks[kPedigreeGroups + 1] = {
+const std::vector<LineMark>& positionMarks(int position) {
+    using enum LineMark;
+    static const std::vector<LineMark> marks[kPedigreeGroups + 1] = {
         {},
         {Sire},
         {Sire, Sire},

@@ -17,16 +17,16 @@ namespace pekorina {
 // Pedigree positions and charts
 
 // One mark of a chart row, read from the mouse outwards: 父 (a sire) or 母 (a dam).
-enum class Mark { Sire, Dam };
+enum class LineMark { Sire, Dam };
 
 inline constexpr const char* kSireMarkText = "父";
 inline constexpr const char* kDamMarkText = "母";
-inline const char* markText(Mark m) {
-    return m == Mark::Sire ? kSireMarkText : kDamMarkText;
+inline const char* markText(LineMark m) {
+    return m == LineMark::Sire ? kSireMarkText : kDamMarkText;
 }
 
 // The marks of a position 1..15 of a fifteen-ancestor code ("父母父" for position 6).
-const std::vector<Mark>& positionMarks(int position);
+const std::vector<LineMark>& positionMarks(int position);
 
 // The seven positions of the three-generation sire line: what the seven-row charts show and what
 // a dam passes on to her foal.
@@ -34,10 +34,10 @@ inline constexpr std::array<int, 7> kSireLinePositions = {1, 2, 3, 6, 9, 10, 13}
 
 // One row of a pedigree chart.
 struct ChartRow {
-    std::vector<Mark> marks;  // one marker cell per mark, left to right
-    int ancestor = 0;         // the ancestor number shown
-    std::string name;         // its ancestorName
-    bool red = false;         // shown in red (the dam shares this ancestor of the sire)
+    std::vector<LineMark> marks;  // one marker cell per mark, left to right
+    int ancestor = 0;             // the ancestor number shown
+    std::string name;             // its ancestorName
+    bool red = false;             // shown in red (the dam shares this ancestor of the sire)
 };
 
 // One marker cell of a chart after merging: a column of cells, merged over the consecutive rows
@@ -46,7 +46,7 @@ struct ChartCell {
     int column = 0;    // 0 = the leftmost marker column
     int firstRow = 0;  // 0-based
     int rowCount = 1;
-    Mark mark = Mark::Sire;
+    LineMark mark = LineMark::Sire;
 };
 
 // The merged marker cells of a chart, column by column, top to bottom.

@@ -56,7 +56,7 @@ TEST(DamDraw, SameSireFourTimesSitsAtPositions1_9_13_15) {
     for (int p : {2, 10, 14}) EXPECT_EQ(codeGroup(dam, p - 1), 127) << p;
 }
 
-using Cell = std::tuple<int, int, int, Mark>;  // column, first row, row count, mark
+using Cell = std::tuple<int, int, int, LineMark>;  // column, first row, row count, mark
 
 std::vector<Cell> cellsOf(const std::vector<ChartRow>& rows) {
     std::vector<Cell> out;
@@ -66,7 +66,7 @@ std::vector<Cell> cellsOf(const std::vector<ChartRow>& rows) {
 }
 
 TEST(Charts, MarkerCellsMergeOverRowsSharingTheirMarks) {
-    constexpr Mark F = Mark::Sire, M = Mark::Dam;
+    constexpr LineMark F = LineMark::Sire, M = LineMark::Dam;
     const std::vector<Cell> seven = {
         {0, 0, 4, F}, {0, 4, 3, M},                              //
         {1, 1, 2, F}, {1, 3, 1, M}, {1, 4, 2, F}, {1, 6, 1, M},  //
@@ -100,7 +100,8 @@ TEST(Charts, RowsNameTheAncestorsOfTheirPositions) {
     const auto fifteen = fullChartRows(code);
     ASSERT_EQ(fifteen.size(), 15u);
     EXPECT_EQ(fifteen[14].name, "カラチュウ");  // row 25
-    EXPECT_EQ(fifteen[5].marks, (std::vector<Mark>{Mark::Sire, Mark::Dam, Mark::Sire}));
+    EXPECT_EQ(fifteen[5].marks,
+              (std::vector<LineMark>{LineMark::Sire, LineMark::Dam, LineMark::Sire}));
 }
 
 TEST(Mating, CountCommentAndRedNames) {

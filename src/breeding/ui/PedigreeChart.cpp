@@ -27,7 +27,7 @@ int PedigreeChart::columnX(int column) {
     return (kFirstMarkWidth - 1) + (column - 1) * (kMarkWidth - 1);
 }
 
-PedigreeChart::PedigreeChart(const std::vector<std::vector<Mark>>& rowMarks, int width,
+PedigreeChart::PedigreeChart(const std::vector<std::vector<LineMark>>& rowMarks, int width,
                              QWidget* parent)
     : QWidget(parent) {
     const int rows = static_cast<int>(rowMarks.size());
@@ -47,7 +47,7 @@ PedigreeChart::PedigreeChart(const std::vector<std::vector<Mark>>& rowMarks, int
         label->setGeometry(cell.adjusted(1, 1, -1, -1));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(gothicFont(9, true));
-        paint(label, c.mark == Mark::Sire ? kSireBlue : kDamRed, Qt::white);
+        paint(label, c.mark == LineMark::Sire ? kSireBlue : kDamRed, Qt::white);
     }
     for (int r = 0; r < rows; ++r) {
         const int x = columnX(static_cast<int>(rowMarks[static_cast<std::size_t>(r)].size()));
@@ -75,14 +75,14 @@ void PedigreeChart::setRows(const std::vector<ChartRow>& rows) {
     }
 }
 
-std::vector<std::vector<Mark>> PedigreeChart::sireLineShape() {
-    std::vector<std::vector<Mark>> shape;
+std::vector<std::vector<LineMark>> PedigreeChart::sireLineShape() {
+    std::vector<std::vector<LineMark>> shape;
     for (int p : kSireLinePositions) shape.push_back(positionMarks(p));
     return shape;
 }
 
-std::vector<std::vector<Mark>> PedigreeChart::fullShape() {
-    std::vector<std::vector<Mark>> shape;
+std::vector<std::vector<LineMark>> PedigreeChart::fullShape() {
+    std::vector<std::vector<LineMark>> shape;
     for (int p = 1; p <= kPedigreeGroups; ++p) shape.push_back(positionMarks(p));
     return shape;
 }

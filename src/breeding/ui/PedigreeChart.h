@@ -19,7 +19,7 @@ class PedigreeChart : public QWidget {
     static constexpr int kMarkWidth = 22;
 
     // The chart's shape is fixed by the marks of its rows; names are set later.
-    PedigreeChart(const std::vector<std::vector<Mark>>& rowMarks, int width,
+    PedigreeChart(const std::vector<std::vector<LineMark>>& rowMarks, int width,
                   QWidget* parent = nullptr);
 
     // Names and colours of the rows, in order.
@@ -33,8 +33,8 @@ class PedigreeChart : public QWidget {
     static int columnX(int column);
 
     // The seven-row shape (a sire line) and the fifteen-row shape (a whole pedigree).
-    static std::vector<std::vector<Mark>> sireLineShape();
-    static std::vector<std::vector<Mark>> fullShape();
+    static std::vector<std::vector<LineMark>> sireLineShape();
+    static std::vector<std::vector<LineMark>> fullShape();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

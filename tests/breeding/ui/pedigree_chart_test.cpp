@@ -52,7 +52,7 @@ TEST(PedigreeChart, MergesMarkerCellsAndFillsRowsWithTheName) {
     const char* D = "母";
     struct Case {
         const char* name;
-        std::vector<std::vector<Mark>> shape;
+        std::vector<std::vector<LineMark>> shape;
         int width;
         std::vector<Cell> cells;
     } cases[] = {
