@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -199,7 +200,14 @@ TEST(SetupTest, RejectsMalformedLines) {
 // The tracer program, run for real.
 class SimTest : public ::testing::Test {
   protected:
-    std::string dir = ::testing::TempDir();
+    // Tests run as parallel processes: each gets a folder of its own.
+    std::string dir = makeDir();
+
+    static std::string makeDir() {
+        std::string pattern = ::testing::TempDir() + "race_sim_XXXXXX";
+        return ::mkdtemp(pattern.data()) ? pattern : ::testing::TempDir();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string write(const std::string& name, const std::string& text) {
         const std::string path = dir + "/race_sim_" + name;
