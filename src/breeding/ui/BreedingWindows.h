@@ -10,7 +10,7 @@
 
 #include "breeding/breeding.h"
 #include "breeding/ui/PedigreeChart.h"
-#include "breeding/ui/controls.h"
+#include "shell/controls.h"
 
 namespace pekorina {
 struct Game;

@@ -6,9 +6,9 @@
 
 #include "career/career.h"
 #include "career/ui/Career.h"
-#include "career/ui/widgets.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
+#include "shell/controls.h"
 #include "shell/fonts.h"
 
 namespace pekorina::ui {
@@ -33,11 +33,11 @@ class ResultsWindow : public QWidget {
             place_[row] = makeRowLabel(QStringLiteral("lblTYAKU(%1)").arg(row), font,
                                        {0, row * kRowHeight, kPlaceWidth, kRowHeight});
             place_[row]->setText(QString::fromUtf8(places[row]));
-            career::paintLabel(place_[row], kPlaceBackgrounds[row], 0x000000);
+            paintLabel(place_[row], kPlaceBackgrounds[row], 0x000000);
             name_[row] = makeRowLabel(
                 QStringLiteral("lblKEKA(%1)").arg(row), font,
                 {kPlaceWidth, row * kRowHeight, kClientWidth - kPlaceWidth, kRowHeight});
-            career::paintLabel(name_[row], kNameBackground, 0x000000);
+            paintLabel(name_[row], kNameBackground, 0x000000);
         }
         auto* ok = new QPushButton(QStringLiteral("OK!"), this);
         ok->setObjectName(QStringLiteral("comOK"));
@@ -51,8 +51,8 @@ class ResultsWindow : public QWidget {
         for (int row = 0; row < kRunnerCount; ++row) {
             const ResultRow& r = rows[row];
             if (r.slot < 0) continue;
-            career::paintLabel(place_[row], r.background, r.text);
-            career::paintLabel(name_[row], r.background, r.text);
+            paintLabel(place_[row], r.background, r.text);
+            paintLabel(name_[row], r.background, r.text);
             name_[row]->setText(QString::fromStdString(r.name));
         }
     }

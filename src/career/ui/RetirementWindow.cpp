@@ -5,18 +5,17 @@
 
 #include "career/career.h"
 #include "career/ui/Career.h"
-#include "career/ui/widgets.h"
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
+#include "shell/controls.h"
 #include "shell/fonts.h"
 
 namespace pekorina::ui {
 
 namespace {
 
-using career::makeLabel;
 
 class RetirementWindow : public QWidget {
   public:
@@ -29,7 +28,7 @@ class RetirementWindow : public QWidget {
         races_ = makeLabel(this, "lblRACE", record, {8, 38});
         wins_ = makeLabel(this, "lblWIN", record, {84, 38});
 
-        auto* face = new career::PixelPicture(QStringLiteral(":/pictures/face.png"), this);
+        auto* face = new PixelImage(QStringLiteral(":/pictures/face.png"), this);
         face->setObjectName(QStringLiteral("Image1"));
         face->setGeometry(6, 64, 64, 64);
 
@@ -50,11 +49,11 @@ class RetirementWindow : public QWidget {
         connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this, [this] { finish(); });
         connect(button("comTR", "登録する", 46), &QPushButton::clicked, this, [this] {
             const WriteResult r = writeRegistrationFile(game_.state);
-            career::showMessage(game_, QString::fromStdString(r.message));
+            showMessage(game_.shell, QString::fromStdString(r.message));
         });
         connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this, [this] {
             const WriteResult r = writeHomeMadeDam(game_.state);
-            career::showMessage(game_, QString::fromStdString(r.message));
+            showMessage(game_.shell, QString::fromStdString(r.message));
         });
     }
 

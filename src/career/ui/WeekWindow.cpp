@@ -9,18 +9,16 @@
 
 #include "career/career.h"
 #include "career/ui/Career.h"
-#include "career/ui/widgets.h"
 #include "race/ui/Race.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
+#include "shell/controls.h"
 #include "shell/fonts.h"
 
 namespace pekorina::ui {
 
 namespace {
 
-using career::makeLabel;
-using career::PixelPicture;
 
 constexpr int kClientWidth = 262;  // 270 × 247 outer
 constexpr int kRankBoxWidth = 48;
@@ -39,7 +37,7 @@ class WeekWindow : public QWidget {
         rank_->setGeometry(kClientWidth - kRankBoxWidth - 8, 46, kRankBoxWidth, 20);
         rank_->setAlignment(Qt::AlignCenter);
         rank_->setFrameStyle(QFrame::Box | QFrame::Plain);
-        career::paintLabel(rank_, 0x000000, 0xFFFFFF);
+        paintLabel(rank_, 0x000000, 0xFFFFFF);
 
         auto* frame = new QGroupBox(QStringLiteral("調教内容を決めて下さい"), this);
         frame->setObjectName(QStringLiteral("Frame1"));
@@ -65,7 +63,7 @@ class WeekWindow : public QWidget {
         connect(trainButton_, &QPushButton::clicked, this, [this] { trainThisWeek(); });
 
         for (int i = 0; i < 2; ++i) {
-            mouse_[i] = new PixelPicture(QStringLiteral(":/pictures/mouse%1.png").arg(i), this);
+            mouse_[i] = new PixelImage(QStringLiteral(":/pictures/mouse%1.png").arg(i), this);
             mouse_[i]->setObjectName(QStringLiteral("imgTYU(%1)").arg(i));
             mouse_[i]->setGeometry(8, 180, 32, 32);
         }
@@ -130,7 +128,7 @@ class WeekWindow : public QWidget {
     std::array<QRadioButton*, 4> options_{};
     QPushButton* raceButton_;
     QPushButton* trainButton_;
-    std::array<PixelPicture*, 2> mouse_{};
+    std::array<PixelImage*, 2> mouse_{};
     QTimer* anime_;
 };
 

@@ -20,6 +20,7 @@
 #include "race/ui/Race.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
+#include "shell/controls.h"
 #include "shell/fonts.h"
 
 namespace pekorina::ui {
@@ -28,18 +29,6 @@ namespace {
 
 QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-// The game's message box with its one OK button; it does not block, so the window stays live.
-void showMessage(Game& game, const QString& text) {
-    auto* box = new QMessageBox(game.shell);
-    box->setObjectName(QStringLiteral("message"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setWindowTitle(game.shell->windowTitle());
-    box->setText(text);
-    box->setStandardButtons(QMessageBox::Ok);
-    box->open();
 }
 
 // Places the player can browse from: the whole file system, the home directory and whatever
@@ -194,7 +183,7 @@ class RegistrationWindow : public QWidget {
                            m)) {
             papa_->clear();
             register_->setEnabled(false);
-            showMessage(game_, QString::fromUtf8(kBrokenFileMessage));
+            showMessage(game_.shell, QString::fromUtf8(kBrokenFileMessage));
             return;
         }
         name_->setText(qs(m.name));

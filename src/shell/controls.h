@@ -1,10 +1,12 @@
 #pragma once
-// Small pieces the breeding windows share: the message box, the pixel-art picture, sizes.
+// Small pieces every window uses: the message box, the pixel-art picture, sizes, labels.
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "shell/Windows.h"
@@ -20,6 +22,12 @@ QSize clientSize(Win id);
 
 // A command button at a fixed place.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& at);
+
+// A label at a fixed place in the given font.
+QLabel* makeLabel(QWidget* parent, const char* name, const QFont& font, QPoint at);
+
+// Paints a label's background and text with colours given as 0xRRGGBB.
+void paintLabel(QLabel* label, std::uint32_t background, std::uint32_t text);
 
 // A picture drawn pixel for pixel: scaled only by whole pixels, never smoothed.
 class PixelImage : public QWidget {

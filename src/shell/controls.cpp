@@ -1,4 +1,4 @@
-#include "breeding/ui/controls.h"
+#include "shell/controls.h"
 
 #include <QPainter>
 
@@ -31,6 +31,22 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     button->setGeometry(at);
     button->setAutoDefault(false);
     return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QFont& font, QPoint at) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    label->move(at);
+    return label;
+}
+
+void paintLabel(QLabel* label, std::uint32_t background, std::uint32_t text) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(background));
+    p.setColor(QPalette::WindowText, QColor::fromRgb(text));
+    label->setPalette(p);
+    label->setAutoFillBackground(true);
 }
 
 PixelImage::PixelImage(const QString& resource, QWidget* parent)
