@@ -8,10 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "audio/MidiControl.h"
-#include "audio/Music.h"
-#include "shell/Game.h"
-#include "shell/Shell.h"
+#include "shell/GameRun.h"
 #include "shell/fonts.h"
 
 namespace pekorina {
@@ -44,20 +41,11 @@ void BM_StartUpToFirstPaint(benchmark::State& state) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(gothicFont());
     for (auto _ : state) {
-        ClockRandom random;
-        auto midi = makeFluidMidiControl(kDefaultSoundFont);
-        auto cues = makeQtCuePlayer();
-        Game game;
-        Music music(game.state, *midi);
-        game.random = &random;
-        game.music = &music;
-        game.cues = cues.get();
-        Shell shell(game);
-        game.shell = &shell;
+        GameRun run;
+        Shell& shell = run.shell();
         PaintWatch watch;
         shell.installEventFilter(&watch);
-        shell.startUp(QCoreApplication::applicationDirPath().toStdString());
-        shell.show();
+        run.start(QCoreApplication::applicationDirPath().toStdString());
         while (!watch.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.PauseTiming();
         shell.removeEventFilter(&watch);

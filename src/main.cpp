@@ -3,11 +3,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "audio/Cues.h"
-#include "audio/MidiControl.h"
-#include "audio/Music.h"
-#include "shell/Game.h"
-#include "shell/Shell.h"
+#include "shell/GameRun.h"
 #include "shell/fonts.h"
 
 int main(int argc, char** argv) {
@@ -17,18 +13,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(gothicFont());
 
-    ClockRandom random;
-    auto midi = makeFluidMidiControl(kDefaultSoundFont);
-    auto cues = makeQtCuePlayer();
-    Game game;
-    Music music(game.state, *midi);
-    game.random = &random;
-    game.music = &music;
-    game.cues = cues.get();
-    Shell shell(game);
-    game.shell = &shell;
-
-    shell.startUp(QCoreApplication::applicationDirPath().toStdString());
-    shell.show();
+    GameRun run;
+    run.start(QCoreApplication::applicationDirPath().toStdString());
     return QApplication::exec();
 }
