@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTimer>
 
 #include "shell/Shell.h"
 #include "shell/fonts.h"
@@ -211,6 +212,50 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
     resetGame(t.game);
     EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty() ||
                 !t.shell->isOpen(Win::KETO));
+}
+
+// Closing the main window closes every child with its close action, then shuts the music and
+// plays the stop cue; the end item quits with none of that.
+TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
+    struct Case {
+        bool viaEndItem;
+        int weekAfter;  // the results window's close action ends the week
+        bool stopCue;
+    } cases[] = {{false, 6, true}, {true, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.viaEndItem ? "end item" : "close box");
+        TestGame t;
+        GameState& g = t.game.state;
+        g.week = 5;
+        g.rank = 1;
+        g.resumeMusic = 1;
+        t.shell->open(Win::KEKA);
+        t.cues.played.clear();
+        t.midi.commands.clear();
+
+        QTimer::singleShot(0, t.shell.get(), [&] {
+            if (c.viaEndItem)
+                t.shell->action(Menu::END)->trigger();
+            else
+                static_cast<QWidget*>(t.shell.get())->close();
+        });
+        // Should the program fail to end, do not hang the test run.
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0);
+
+        EXPECT_EQ(g.week, c.weekAfter);
+        EXPECT_EQ(!t.cues.played.empty() && t.cues.played.back() == "Stop.wav", c.stopCue);
+        if (!c.viaEndItem) {
+            ASSERT_GE(t.midi.commands.size(), 2u);
+            EXPECT_EQ(t.midi.commands[t.midi.commands.size() - 2], "stop");
+            EXPECT_EQ(t.midi.commands.back(), "close");
+            EXPECT_FALSE(t.music.statusChecksRunning());
+        }
+        // The program's end destroys the windows without their close actions.
+        const int week = g.week;
+        t.shell.reset();
+        EXPECT_EQ(g.week, week);
+    }
 }
 
 TEST(Shell, CentreChildUsesOuterSizesWithoutClamping) {
