@@ -95,6 +95,8 @@ class RaceWindow : public QWidget {
         clock_->stop();
         // Both endings close this window; nothing of it is touched afterwards.
         if (game.state.demoMode) {
+            // The closing cue holds the event thread, so put this step's frame up first.
+            view_->repaint();
             game.playCue(kCueStopWait);
             resetGame(game);
         } else {
