@@ -12,7 +12,7 @@ using namespace pekorina;
 
 // A fixed-seed stream read round and round, so the measurement is the rules, not the generator.
 class CycleRandom final : public Random {
-public:
+  public:
     explicit CycleRandom(std::uint64_t seed) : numbers_(1 << 16) {
         ClockRandom source(seed);
         for (double& v : numbers_) v = source.next();
@@ -23,7 +23,7 @@ public:
         return v;
     }
 
-private:
+  private:
     std::vector<double> numbers_;
     std::size_t pos_ = 0;
 };

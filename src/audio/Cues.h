@@ -27,7 +27,7 @@ inline constexpr CueSpec kCueStop{"Stop.wav", {false, false, false}};
 inline constexpr CueSpec kCueStopWait{"stop.wav", {true, false, false}};
 
 class CuePlayer {
-public:
+  public:
     virtual ~CuePlayer() = default;
     // Plays dir + file with the flags. "Stop.wav" and "stop.wav" name one file whatever case the
     // file system keeps.

@@ -8,7 +8,7 @@
 namespace pekorina {
 
 class MidiControl {
-public:
+  public:
     virtual ~MidiControl() = default;
     virtual void setFileName(const std::string& path) = 0;
     virtual std::string fileName() const = 0;

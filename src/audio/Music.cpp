@@ -28,7 +28,9 @@ void Music::stopMusic() {
     status_.stop();
 }
 
-void Music::musicOn() { game_.musicOff = 0; }
+void Music::musicOn() {
+    game_.musicOff = 0;
+}
 
 void Music::musicOff() {
     game_.musicOff = 1;

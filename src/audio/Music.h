@@ -11,7 +11,7 @@ namespace pekorina {
 
 class Music : public QObject {
     Q_OBJECT
-public:
+  public:
     Music(GameState& game, MidiControl& midi, QObject* parent = nullptr);
 
     // Plays the track named by musicTrack, unless the music is off.
@@ -28,7 +28,7 @@ public:
     // One status check, as the 1000 ms timer runs it: a track that has ended starts again.
     void checkStatus();
 
-private:
+  private:
     GameState& game_;
     MidiControl& midi_;
     QTimer status_;

@@ -14,7 +14,9 @@ GameRun::GameRun()
 }
 
 // The windows go before the sound devices they may still call.
-GameRun::~GameRun() { shell_.reset(); }
+GameRun::~GameRun() {
+    shell_.reset();
+}
 
 void GameRun::start(const std::string& exeDir) {
     shell_->startUp(exeDir);

@@ -13,14 +13,14 @@
 namespace pekorina {
 
 class GameRun {
-public:
+  public:
     GameRun();
     ~GameRun();
     // Start-up in the game's order (the random source is seeded already), then the main window.
     void start(const std::string& exeDir);
     Shell& shell() { return *shell_; }
 
-private:
+  private:
     ClockRandom random_;
     std::unique_ptr<MidiControl> midi_;
     std::unique_ptr<CuePlayer> cues_;

@@ -38,11 +38,15 @@ std::array<WindowPlugin, static_cast<int>(Win::Count)>& plugins() {
     return table;
 }
 
-int index(Win id) { return static_cast<int>(id); }
+int index(Win id) {
+    return static_cast<int>(id);
+}
 
 }  // namespace
 
-const WindowInfo& windowInfo(Win id) { return kWindows[index(id)]; }
+const WindowInfo& windowInfo(Win id) {
+    return kWindows[index(id)];
+}
 
 bool registerWindow(Win id, WindowPlugin plugin) {
     plugins()[index(id)] = std::move(plugin);
@@ -58,13 +62,13 @@ WindowPlugin swapWindowPlugin(Win id, WindowPlugin plugin) {
 // go of it, so the action may open a fresh window of the same kind. Deletion is deferred, which
 // makes closing from the window's own button or timer safe.
 class ChildWindow : public QMdiSubWindow {
-public:
+  public:
     ChildWindow(Shell& shell, Win id) : shell_(shell), id_(id) {}
 
     bool closing() const { return closing_; }
     void setRunCloseAction(bool run) { runCloseAction_ = run; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         if (closing_) {
             event->ignore();
@@ -82,7 +86,7 @@ protected:
         }
     }
 
-private:
+  private:
     Shell& shell_;
     Win id_;
     bool closing_ = false;

@@ -21,7 +21,7 @@ class ChildWindow;
 
 class Shell : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Shell(Game& game);
     ~Shell() override;
 
@@ -53,11 +53,11 @@ public:
     // Where centreChild puts a child of the given outer size, in workspace coordinates.
     QPoint centrePosition(QSize childOuter) const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     friend class ChildWindow;
     void forget(Win id, ChildWindow* w);
     void buildMenus();

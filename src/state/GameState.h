@@ -8,10 +8,10 @@ namespace pekorina {
 
 struct GameState {
     // Settings and mode
-    std::string appDir;            // the program's directory, always ending in the separator
-    std::int16_t musicOff = 0;     // 1 while the music menu is set to off
-    std::string musicTrack;        // base name of the MIDI file to play ("open", "normal", ...)
-    std::int16_t demoMode = 0;     // 1 while the demo race runs
+    std::string appDir;         // the program's directory, always ending in the separator
+    std::int16_t musicOff = 0;  // 1 while the music menu is set to off
+    std::string musicTrack;     // base name of the MIDI file to play ("open", "normal", ...)
+    std::int16_t demoMode = 0;  // 1 while the demo race runs
 
     // Breeding
     std::string damCode;       // 45 digits: fifteen ancestor numbers
@@ -48,6 +48,8 @@ struct GameState {
 };
 
 // True while a career is in progress (from the naming to the retirement window).
-inline bool careerInProgress(const GameState& g) { return g.week != -1 && g.rank != -1; }
+inline bool careerInProgress(const GameState& g) {
+    return g.week != -1 && g.rank != -1;
+}
 
 }  // namespace pekorina

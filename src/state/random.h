@@ -11,7 +11,7 @@
 namespace pekorina {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // A uniform number in [0, 1).
     virtual double next() = 0;
@@ -19,12 +19,12 @@ public:
 
 // Seeded from the clock at start-up.
 class ClockRandom final : public Random {
-public:
+  public:
     ClockRandom();
     explicit ClockRandom(std::uint64_t seed) : engine_(seed) {}
     double next() override;
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 
@@ -35,13 +35,13 @@ struct RandomExhausted : std::runtime_error {
 
 // Hands out a given list of numbers in order.
 class ReplayRandom final : public Random {
-public:
+  public:
     explicit ReplayRandom(std::vector<double> numbers) : numbers_(std::move(numbers)) {}
     double next() override;
     std::size_t used() const { return pos_; }
     std::size_t remaining() const { return numbers_.size() - pos_; }
 
-private:
+  private:
     std::vector<double> numbers_;
     std::size_t pos_ = 0;
 };

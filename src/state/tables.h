@@ -20,7 +20,7 @@ struct AncestorEntry {
     std::int16_t factorKind = 0;  // 0 none, 1..19 the inherited factor
 };
 
-constexpr int kSireRows = 37;       // 36 sires and a template row
+constexpr int kSireRows = 37;  // 36 sires and a template row
 constexpr int kSireCount = 36;
 constexpr int kAncestorRows = 161;  // rows 147..160 are empty
 constexpr int kUsedAncestorRows = 147;

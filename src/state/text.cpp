@@ -81,7 +81,9 @@ bool convert(const char* to, const char* from, std::string_view in, std::string&
 
 }  // namespace
 
-bool toCp932(std::string_view utf8, std::string& out) { return convert("CP932", "UTF-8", utf8, out); }
+bool toCp932(std::string_view utf8, std::string& out) {
+    return convert("CP932", "UTF-8", utf8, out);
+}
 
 bool fromCp932(std::string_view bytes, std::string& out) {
     return convert("UTF-8", "CP932", bytes, out);

@@ -1,3 +1,5 @@
+#include "shell/Shell.h"
+
 #include <gtest/gtest.h>
 
 #include <QMdiArea>
@@ -5,7 +7,6 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "shell/Shell.h"
 #include "shell/fonts.h"
 #include "support/TestGame.h"
 
@@ -28,11 +29,11 @@ constexpr const char* kIdleMenu = "10111011";
 
 // Stands in for a window's close action during one test.
 class PluginStandIn {
-public:
+  public:
     PluginStandIn(Win id, WindowPlugin plugin) : id_(id), saved_(swapWindowPlugin(id, plugin)) {}
     ~PluginStandIn() { swapWindowPlugin(id_, saved_); }
 
-private:
+  private:
     Win id_;
     WindowPlugin saved_;
 };
@@ -210,8 +211,7 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
     EXPECT_EQ(t.shell->frame(Win::KETO)->pos(), QPoint(0, 0));
     EXPECT_EQ(t.shell->frame(Win::PR)->pos().y(), 0);
     resetGame(t.game);
-    EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty() ||
-                !t.shell->isOpen(Win::KETO));
+    EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty() || !t.shell->isOpen(Win::KETO));
 }
 
 // Closing the main window closes every child with its close action, then shuts the music and

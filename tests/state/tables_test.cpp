@@ -1,8 +1,8 @@
+#include "state/tables.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "state/tables.h"
 
 namespace pekorina {
 namespace {

@@ -17,7 +17,7 @@ namespace pekorina::test {
 
 // Remembers every command; stopped() answers what the test sets.
 class RecordingMidi final : public MidiControl {
-public:
+  public:
     void setFileName(const std::string& p) override { file = p; }
     std::string fileName() const override { return file; }
     void command(const std::string& cmd) override {
@@ -35,7 +35,7 @@ public:
 };
 
 class RecordingCues final : public CuePlayer {
-public:
+  public:
     void play(const std::string&, const std::string& file, CueFlags) override {
         played.push_back(file);
     }
@@ -53,9 +53,7 @@ struct TestGame {
         shell->startUp(QCoreApplication::applicationDirPath().toStdString());
         shell->show();
     }
-    ~TestGame() {
-        shell.reset();
-    }
+    ~TestGame() { shell.reset(); }
     // The base name of the track last started ("open", "normal", ...), or "".
     std::string lastTrack() const {
         if (midi.played.empty()) return "";

@@ -16,7 +16,6 @@ namespace pekorina::ui {
 
 namespace {
 
-
 class RetirementWindow : public QWidget {
   public:
     explicit RetirementWindow(Game& game) : game_(game) {

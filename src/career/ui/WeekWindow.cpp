@@ -19,7 +19,6 @@ namespace pekorina::ui {
 
 namespace {
 
-
 constexpr int kClientWidth = 262;  // 270 × 247 outer
 constexpr int kRankBoxWidth = 48;
 
