@@ -70,4 +70,11 @@ struct TestGame {
     std::unique_ptr<Shell> shell;
 };
 
+// A control of an open window by its design name, or nullptr.
+template <class T>
+T* control(TestGame& t, Win id, const QString& name) {
+    QWidget* w = t.shell->find(id);
+    return w ? w->findChild<T*>(name) : nullptr;
+}
+
 }  // namespace pekorina::test

@@ -21,13 +21,8 @@
 namespace pekorina {
 namespace {
 
+using test::control;
 using test::TestGame;
-
-template <class T>
-T* control(TestGame& t, Win id, const QString& name) {
-    QWidget* w = t.shell->find(id);
-    return w ? w->findChild<T*>(name) : nullptr;
-}
 
 QString text(TestGame& t, Win id, const char* name) {
     QLabel* l = control<QLabel>(t, id, QString::fromLatin1(name));

@@ -15,13 +15,8 @@
 namespace pekorina {
 namespace {
 
+using test::control;
 using test::TestGame;
-
-template <class T>
-T* control(TestGame& t, Win id, const QString& name) {
-    QWidget* w = t.shell->find(id);
-    return w ? w->findChild<T*>(name) : nullptr;
-}
 
 void click(QAbstractButton* b) {
     ASSERT_NE(b, nullptr);
