@@ -157,7 +157,7 @@ TEST(Shell, ResetReenteredFromCloseActionsEndsIdle) {
                                          }});
     int newsActions = 0;
     PluginStandIn news(Win::NEWS, {nullptr, [&](Game&) { ++newsActions; }});
-    t.shell->action(Menu::RACE)->trigger();
+    t.shell->setEnabled(Menu::EXIT, true);  // a private race in progress
     for (Win id : {Win::KEKA, Win::PR, Win::NEWS, Win::MAIN}) t.shell->open(id);
     const std::size_t tracksBefore = t.midi.played.size();
 

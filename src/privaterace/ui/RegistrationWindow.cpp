@@ -227,8 +227,7 @@ const bool registered =
 
 void showRegistrationWindow(Game& game) {
     const RegistrationView v = openRegistration(game.state);
-    // Tests may stand another window in for this one.
-    if (auto* w = dynamic_cast<RegistrationWindow*>(game.shell->open(Win::PR))) w->display(v);
+    game.shell->open<RegistrationWindow>(Win::PR)->display(v);
 }
 
 void startPrivateRace(Game& game) {
