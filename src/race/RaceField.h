@@ -34,6 +34,12 @@ struct RaceField {
     int leader = 0;
     int cameraStage = 0;  // 0..8
     int finishedCount = 0;
+    // Steps since START (the n-th raceStep is step n) and the step in which the first runner
+    // crossed (0 while nobody has): the end-of-race limit counts from them.
+    int stepCount = 0;
+    int firstCrossStep = 0;
+    // The limit placed the runners still out on the course.
+    bool endedByLimit = false;
     // The camera: left and top offset of the course picture inside the viewport.
     int viewLeft = 0;
     int viewTop = 0;

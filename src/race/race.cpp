@@ -41,6 +41,9 @@ const CueSpec& startRace(const GameState& g, RaceField& f) {
     }
     f.leader = 0;
     f.finishedCount = 0;
+    f.stepCount = 0;
+    f.firstCrossStep = 0;
+    f.endedByLimit = false;
     f.viewLeft = s.viewLeft;
     f.viewTop = s.viewTop;
     f.cameraStage = s.cameraStage;
@@ -398,9 +401,12 @@ void moveCamera(const GameState& g, RaceField& f, StepResult& out) {
 
 void markFinishers(const GameState& g, RaceField& f) {
     const int line = 525 + 220 * g.courseVariant;
-    for (Runner& r : f.runners) {
+    std::array<bool, kRunnerCount> placedBefore{};
+    for (int i = 0; i < kRunnerCount; ++i) {
+        Runner& r = f.runners[i];
         r.finishMark = 0;
-        if (r.placing > 0) {
+        placedBefore[i] = r.placing > 0;
+        if (placedBefore[i]) {
             r.finishMark = 9999;
         } else if (r.segment == 4 && r.x > line) {
             r.finishMark = r.x;
@@ -412,7 +418,9 @@ void markFinishers(const GameState& g, RaceField& f) {
         if (!(me.finishMark > 0 && me.placing == 0)) continue;
         int behind = 0;
         for (int j = 0; j < kRunnerCount; ++j) {
-            if (j == i) continue;
+            // A runner placed in an earlier step is ahead of everybody crossing now, even of one
+            // that has run past x 9999.
+            if (j == i || placedBefore[j]) continue;
             const Runner& o = f.runners[j];
             // Equal x and equal y: the lower slot takes the better place, so no place is shared.
             if (o.finishMark < me.finishMark ||
@@ -423,8 +431,27 @@ void markFinishers(const GameState& g, RaceField& f) {
     }
 }
 
+void applyEndOfRaceLimit(RaceField& f) {
+    if (f.firstCrossStep == 0 && f.finishedCount > 0) f.firstCrossStep = f.stepCount;
+    const bool due =
+        f.stepCount >= kRaceStepLimit ||
+        (f.firstCrossStep > 0 && f.stepCount >= f.firstCrossStep + kStepsAfterFirstCross);
+    if (!due || f.finishedCount >= kRunnerCount) return;
+    // The runners still out take the remaining places: further round the course first, equal
+    // segments in slot order.
+    std::array<int, kRunnerCount> out{};
+    int count = 0;
+    for (int i = 0; i < kRunnerCount; ++i)
+        if (f.runners[i].placing == 0) out[count++] = i;
+    std::stable_sort(out.begin(), out.begin() + count,
+                     [&](int a, int b) { return f.runners[a].segment > f.runners[b].segment; });
+    for (int k = 0; k < count; ++k) f.runners[out[k]].placing = ++f.finishedCount;
+    f.endedByLimit = true;
+}
+
 StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
     StepResult out;
+    ++f.stepCount;
     crowdingPass(f);
     for (int i = 0; i < kRunnerCount; ++i) moveRunner(f, i, r);
     chooseLeader(f);
@@ -434,6 +461,7 @@ StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
         return out;
     }
     markFinishers(g, f);
+    applyEndOfRaceLimit(f);
     return out;
 }
 

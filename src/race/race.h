@@ -86,6 +86,16 @@ void applyFinalStretch(RaceField& f);
 // Phase 10: finishMark of every runner, places for those crossing in this step.
 void markFinishers(const GameState& g, RaceField& f);
 
+// A race with a runner that cannot finish (a hand-made registration file can carry top speed 0)
+// must still end: kStepsAfterFirstCross steps after the first runner crossed, or at step
+// kRaceStepLimit if nobody has, the runners still out are placed and the next step ends the race.
+// No race of bred mice comes near either limit. Other copies of the game trace races with the same
+// rule, so it stays exactly this.
+constexpr int kStepsAfterFirstCross = 600;
+constexpr int kRaceStepLimit = 3000;
+// Phase 10, after the places: applies the limit when it is due.
+void applyEndOfRaceLimit(RaceField& f);
+
 struct StepResult {
     // Crowd cues the camera started in this step, in order (each replaces the one before).
     std::array<const CueSpec*, 2> cues{};

@@ -1,6 +1,6 @@
 #pragma once
 // Subcommands of pekorina-sim. Each returns the exit status: 0 ok, 2 bad arguments or input,
-// 3 random stream used up, 4 a race that does not end.
+// 3 random stream used up.
 
 #include <string>
 #include <vector>

@@ -13,8 +13,6 @@ namespace pekorina::sim {
 
 namespace {
 
-constexpr int kMaxSteps = 20000;
-
 bool readFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -105,7 +103,8 @@ int runTrace(const std::vector<std::string>& args) {
     startRace(g, f);
     printBlock(0, f);
     try {
-        for (int step = 1; step <= kMaxSteps; ++step) {
+        // The end-of-race limit ends every race, at step kRaceStepLimit + 1 at the latest.
+        for (int step = 1;; ++step) {
             const StepResult res = raceStep(g, f, random);
             printBlock(step, f);
             if (res.ended) {
@@ -121,9 +120,6 @@ int runTrace(const std::vector<std::string>& args) {
                      random.used());
         return 3;
     }
-    std::fflush(stdout);
-    std::fprintf(stderr, "pekorina-sim: the race did not end within %d steps\n", kMaxSteps);
-    return 4;
 }
 
 }  // namespace pekorina::sim

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "race/race.h"
+#include "race_fixtures.h"
 
 namespace pekorina {
 namespace {
@@ -139,6 +140,105 @@ TEST(WholeRaceTest, StartLinesAndFanfares) {
         EXPECT_EQ(f.viewLeft, c.left);
         EXPECT_EQ(f.viewTop, c.top);
     }
+}
+
+// --- The end-of-race limit -------------------------------------------------------------------
+
+struct LimitCase {
+    const char* what;
+    int distance, variant, demo;
+    std::array<double, kRunnerCount> topSpeed;
+    bool byLimit;
+    int endStep;                             // -1: the step after the first crossing + the limit
+    std::array<int, kRunnerCount> placings;  // all zero: any order, each place once
+};
+
+TEST(EndOfRaceLimitTest, EveryRaceEndsWithEachPlaceOnce) {
+    const LimitCase cases[] = {
+        {"ordinary race", 2, 1, 0, {14, 15, 13, 14.5, 16, 12}, false, 0, {}},
+        {"one runner stuck", 2, 0, 0, {14, 15, 13, 0, 16, 12}, true, -1, {}},
+        {"nobody moves", 0, 0, 0, {0, 0, 0, 0, 0, 0}, true, kRaceStepLimit + 1, {1, 2, 3, 4, 5, 6}},
+        {"demo with a stuck runner", 2, 1, 1, {0, 15, 13, 14, 16, 12}, true, -1, {}},
+        {"giants run far past x 9999",
+         1,
+         1,
+         0,
+         {3276.7, 3000, 2500, 3276, 2000, 3100},
+         false,
+         0,
+         {}},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState g;
+        g.raceDistance = static_cast<std::int16_t>(c.distance);
+        g.courseVariant = static_cast<std::uint8_t>(c.variant);
+        g.demoMode = static_cast<std::int16_t>(c.demo);
+        RaceField f;
+        for (int i = 0; i < kRunnerCount; ++i)
+            f.runners[i] = Runner{"x", c.topSpeed[i], 30, 1.5, 2};
+        ReplayRandom r(stream(99, 400000));
+        startRace(g, f);
+        int firstCross = 0, step = 0;
+        std::array<int, kRunnerCount> placed{};
+        bool ended = false;
+        while (!ended && step < 2 * kRaceStepLimit) {
+            ended = raceStep(g, f, r).ended;
+            ++step;
+            if (ended) break;
+            if (firstCross == 0 && f.finishedCount > 0) firstCross = step;
+            for (int i = 0; i < kRunnerCount; ++i) {
+                if (placed[i])
+                    EXPECT_EQ(f.runners[i].placing, placed[i]) << "a place never changes";
+                placed[i] = f.runners[i].placing;
+            }
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(f.endedByLimit, c.byLimit);
+        if (c.endStep > 0) EXPECT_EQ(step, c.endStep);
+        if (c.endStep < 0) EXPECT_EQ(step, firstCross + kStepsAfterFirstCross + 1);
+        std::array<int, kRunnerCount> sorted{};
+        for (int i = 0; i < kRunnerCount; ++i) sorted[i] = f.runners[i].placing;
+        if (c.placings[0] != 0) EXPECT_EQ(sorted, c.placings);
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::array<int, kRunnerCount>{1, 2, 3, 4, 5, 6}));
+        for (int i = 0; i < kRunnerCount; ++i)
+            if (c.topSpeed[i] == 0 && c.placings[0] == 0) EXPECT_EQ(f.runners[i].placing, 6);
+    }
+}
+
+TEST(EndOfRaceLimitTest, RunnersStillOutArePlacedByHowFarRoundTheyAre) {
+    RaceField f;
+    const int segments[kRunnerCount] = {1, 3, 4, 3, 0, 4};
+    for (int i = 0; i < kRunnerCount; ++i) f.runners[i].segment = segments[i];
+    f.runners[5].placing = 1;  // home already
+    f.finishedCount = 1;
+    f.firstCrossStep = 40;
+    f.stepCount = 40 + kStepsAfterFirstCross - 1;
+    applyEndOfRaceLimit(f);
+    EXPECT_EQ(f.runners[0].placing, 0) << "one step early";
+    ++f.stepCount;
+    applyEndOfRaceLimit(f);
+    EXPECT_EQ(f.finishedCount, kRunnerCount);
+    const int want[kRunnerCount] = {5, 3, 2, 4, 6, 1};
+    for (int i = 0; i < kRunnerCount; ++i) EXPECT_EQ(f.runners[i].placing, want[i]) << "slot " << i;
+}
+
+TEST(EndOfRaceLimitTest, EarlierFinishersStayAheadOfRunnersCrossingFarPastTheirMark) {
+    GameState g;
+    g.courseVariant = 1;
+    RaceField f = test::parkedField();
+    test::place(f, 0, 10000, 400);
+    test::place(f, 1, 12000, 420);
+    f.runners[0].placing = 1;
+    f.runners[1].placing = 2;
+    f.finishedCount = 2;
+    test::place(f, 2, 20000, 430);
+    test::place(f, 3, 15000, 440);
+    markFinishers(g, f);
+    EXPECT_EQ(f.runners[2].placing, 3);
+    EXPECT_EQ(f.runners[3].placing, 4);
+    EXPECT_EQ(f.finishedCount, 4);
 }
 
 const char* kSetup =
@@ -280,12 +380,15 @@ TEST_F(SimTest, TraceExitCodes) {
               2);
     EXPECT_EQ(run("trace " + setup), 2);
 
-    // Nobody can move (top speed 0): the race never ends.
+    // Nobody can move (top speed 0): the limit ends the race, places in slot order.
     std::string stuck = "distance 0\nvariant 0\ndemo 0\n";
     for (int s = 0; s < kRunnerCount; ++s) stuck += "runner " + std::to_string(s) + " 0 10 1 1\n";
+    std::string out;
     EXPECT_EQ(run("trace " + write("stuck.txt", stuck) + " " +
-                  write("zeros.txt", numbers(std::vector<double>(20000 * 6 + 10, 0)))),
-              4);
+                      write("zeros.txt", numbers(std::vector<double>(20000 * 6 + 10, 0))),
+                  &out),
+              0);
+    EXPECT_NE(out.find("\nresult 1 2 3 4 5 6 steps 3001\n"), std::string::npos);
 }
 
 TEST_F(SimTest, ForecastPrintsMarksAndStyles) {
