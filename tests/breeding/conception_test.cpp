@@ -150,7 +150,9 @@ TEST(Conception, FactorCountsAndBonuses) {
 }
 
 // One coincidence at dam position 4, which the foal does not inherit; the last two numbers are
-// the missed outcross and single-coincidence draws.
+// the missed outcross and single-coincidence draws. Each sire holds the ancestor in one group
+// only: 13 holds 110 (2), 9 holds 129 (3), 4 holds 015 (6), 2 holds 027 (7), 21 holds 043 (8),
+// 5 holds 031 (9), 0 holds 004 (12), 10 holds 038 (14), 11 holds 089 (15).
 TEST(Conception, FactorEffects) {
     struct Case {
         const char* what;
@@ -172,6 +174,35 @@ TEST(Conception, FactorEffects) {
          {0.1, 0.2, 0.3, 0.4, 0, 0},
          {0.1 + 0.2, 0.2 + 0.2, 0.3 / 2 + 0.1, 0.4 / 3 + 0.05}},
         {"the sire himself (10)", 8, 125, {0.5, 0.3, 0, 0}, {0.5 + 0.8, 0, 0, 0.3 / 3 + 0.05}},
+        {"2 raises stamina", 13, 110, {0.3, 0, 0}, {0, 0.3 + 0.2, 0, 0}},
+        {"3 raises acceleration by a half", 9, 129, {0.6, 0, 0}, {0, 0, 0.6 / 2 + 0.1, 0}},
+        {"6 raises speed, then acceleration",
+         4,
+         15,
+         {0.3, 0.6, 0, 0},
+         {0.3 + 0.2, 0, 0.6 / 2 + 0.1, 0}},
+        {"7 raises speed, then spurt by a third",
+         2,
+         27,
+         {0.3, 0.6, 0, 0},
+         {0.3 + 0.2, 0, 0, 0.6 / 3 + 0.05}},
+        {"8 raises speed from 0.8", 21, 43, {0.3, 0, 0}, {0.3 + 0.8, 0, 0, 0}},
+        {"9 raises speed from 0.8, then acceleration",
+         5,
+         31,
+         {0.3, 0.6, 0, 0},
+         {0.3 + 0.8, 0, 0.6 / 2 + 0.1, 0}},
+        {"12 raises stamina, then spurt",
+         0,
+         4,
+         {0.3, 0.6, 0, 0},
+         {0, 0.3 + 0.2, 0, 0.6 / 3 + 0.05}},
+        {"14 raises acceleration by a whole draw", 10, 38, {0.3, 0, 0}, {0, 0, 0.3 + 0.2, 0}},
+        {"15 raises acceleration, then spurt",
+         11,
+         89,
+         {0.3, 0.6, 0, 0},
+         {0, 0, 0.3 / 2 + 0.1, 0.6 / 3 + 0.05}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
