@@ -297,9 +297,11 @@ class Section:
 
 
 class Song:
-    def __init__(self, title, tempo, meter=(4, 4), key=(0, 0), swing=0.5, seed=1):
+    def __init__(self, title, tempo, meter=(4, 4), key=(0, 0), swing=0.5, seed=1, level_db=0.0):
         self.title, self.tempo, self.meter, self.key = title, tempo, meter, key
         self.swing, self.seed = swing, seed
+        # A trim of the whole piece (0 or less), so that all tracks sound equally loud.
+        self.level_db = level_db
         self.bar_len = meter[0] * 4 * PPQ // meter[1]
         self.parts = {}
         self.sections = []
@@ -525,6 +527,14 @@ def meta(kind, payload):
     return bytes([0xFF, kind]) + varlen(len(payload)) + payload
 
 
+def expression(level_db):
+    """The expression controller value that lowers a channel by level_db (0 or less): General MIDI
+    synthesisers attenuate by 40 log10(value / 127) dB."""
+    if level_db > 0:
+        raise ValueError("expression can only lower a part, not raise it by %.1f dB" % level_db)
+    return max(1, round(127 * 10 ** (level_db / 40)))
+
+
 def song_to_midi(song):
     notes = song.build()
     end = song.length
@@ -543,6 +553,7 @@ def song_to_midi(song):
         ev = [
             (0, 0, meta(0x03, part.name.encode("ascii"))),
             (0, 1, bytes([0xB0 | ch, 7, part.volume])),
+            (0, 1, bytes([0xB0 | ch, 11, expression(song.level_db)])),
             (0, 1, bytes([0xB0 | ch, 10, part.pan])),
             (0, 1, bytes([0xB0 | ch, 91, part.reverb])),
             (0, 1, bytes([0xB0 | ch, 93, part.chorus])),
@@ -571,7 +582,7 @@ POP_FILL = Grid(kick="x.....x.x.......", snare="....x...x.x.xxXX", hat="X.x.x.x.
 
 def song_open():
     """Title: bright and bouncy, C major."""
-    s = Song("Title", tempo=150, key=(0, 0), seed=11)
+    s = Song("Title", tempo=150, key=(0, 0), seed=11, level_db=-1.8)
     s.part("lead", 80, 0, volume=84, pan=60, reverb=45, chorus=30, gate=0.85)
     s.part("glock", 9, 1, volume=66, pan=84, reverb=60, gate=1.0)
     s.part("strings", 48, 2, volume=60, pan=38, reverb=70, gate=1.0, lo=55, hi=76, accents=False)
@@ -660,7 +671,7 @@ MARCH_FILL = Grid(kick2="x.......x.......", snare="X..xx.x.x.x.xxXX", crash2="..
 
 def song_gaisen():
     """Triumphal march in B flat, with a softer trio in E flat."""
-    s = Song("March", tempo=116, key=(-2, 0), seed=33)
+    s = Song("March", tempo=116, key=(-2, 0), seed=33, level_db=-4.3)
     s.part("trumpet", 56, 0, volume=100, pan=70, reverb=50, gate=0.88)
     s.part("horn", 60, 1, volume=84, pan=44, reverb=60, gate=0.95, lo=50, hi=67)
     s.part("trombone", 57, 2, volume=82, pan=84, reverb=45, gate=0.6, lo=50, hi=65)
@@ -718,7 +729,7 @@ def song_gaisen():
 
 def song_demo():
     """Showcase: a grand orchestral pop piece in D major."""
-    s = Song("Showcase", tempo=138, key=(2, 0), seed=44)
+    s = Song("Showcase", tempo=138, key=(2, 0), seed=44, level_db=-6.1)
     s.part("horn", 60, 0, volume=96, pan=50, reverb=60, gate=0.92)
     s.part("strings", 48, 1, volume=92, pan=40, reverb=70, gate=0.95)
     s.part("flute", 73, 2, volume=78, pan=86, reverb=60, gate=0.9)
@@ -779,7 +790,7 @@ def song_demo():
 
 def song_last():
     """Farewell: a gentle waltz in F major."""
-    s = Song("Farewell", tempo=84, meter=(3, 4), key=(-1, 0), seed=55)
+    s = Song("Farewell", tempo=84, meter=(3, 4), key=(-1, 0), seed=55, level_db=-0.3)
     s.part("flute", 73, 0, volume=114, pan=56, reverb=70, gate=0.95)
     s.part("oboe", 68, 1, volume=108, pan=72, reverb=70, gate=0.95)
     s.part("strings", 49, 2, volume=116, pan=40, reverb=80, gate=1.0)
@@ -827,6 +838,13 @@ SONGS = {
 
 SR = 22050
 TWO_PI = 2.0 * math.pi
+
+# The level of the cues, dBFS RMS over the whole file: the fanfares and the closing cue sit here,
+# a little above the music as the game renders it (its synth gain brings every track to about
+# -22 dBFS), and the crowds below it.
+CUE_LEVEL_DB = -20.5
+# Every cue keeps this much room below full scale.
+CUE_PEAK_DB = -1.0
 
 
 def rbj(kind, f, q=0.707, gain_db=0.0):
@@ -1143,9 +1161,11 @@ def render_score(tempo, voices, tail, seed, wet=0.22):
     chans = [mix.L, mix.R]
     wl, wr = reverb(mix.L, 1.6, spread=0), reverb(mix.R, 1.6, spread=23)
     chans = [[d + wet * w for d, w in zip(c, wc)] for c, wc in ((mix.L, wl), (mix.R, wr))]
-    chans = [filt(c, rbj("hp", 30)) for c in chans]
-    chans = scale(chans, 10 ** (-1.0 / 20) / peak(*chans))
-    return fade_edges(chans)
+    chans = fade_edges([filt(c, rbj("hp", 30)) for c in chans])
+    chans = scale(chans, 10 ** (CUE_LEVEL_DB / 20) / rms(*chans))
+    if peak(*chans) > 10 ** (CUE_PEAK_DB / 20):
+        raise ValueError("a cue peaks at %.1f dBFS at its level" % (20 * math.log10(peak(*chans))))
+    return chans
 
 
 def cue_fanfare1():
@@ -1341,10 +1361,11 @@ def wobble(rng, n, depth):
 
 
 CROWDS = {
-    # loop seconds, bed level, talkers, cheers, whistles, clappers, brightness, room, loudness (dB RMS)
-    1: dict(seconds=5.0, bed=0.05, talkers=18, cheers=0, whistles=0, clappers=0, lp=2600, wet=0.9, rms_db=-29),
-    2: dict(seconds=5.0, bed=0.08, talkers=22, cheers=7, whistles=1, clappers=8, lp=4200, wet=0.7, rms_db=-21),
-    3: dict(seconds=6.0, bed=0.16, talkers=16, cheers=34, whistles=5, clappers=26, lp=6500, wet=0.6, rms_db=-14),
+    # loop seconds, bed level, talkers, cheers, whistles, clappers, brightness, room,
+    # loudness (dB RMS against CUE_LEVEL_DB: rising, the roar just under the fanfares)
+    1: dict(seconds=5.0, bed=0.05, talkers=18, cheers=0, whistles=0, clappers=0, lp=2600, wet=0.9, rel_db=-13),
+    2: dict(seconds=5.0, bed=0.08, talkers=22, cheers=7, whistles=1, clappers=8, lp=4200, wet=0.7, rel_db=-6),
+    3: dict(seconds=6.0, bed=0.16, talkers=16, cheers=34, whistles=5, clappers=26, lp=6500, wet=0.6, rel_db=-1),
 }
 
 
@@ -1387,7 +1408,7 @@ def crowd(level):
     chans = [[d + cfg["wet"] * w for d, w in zip(c, wc)] for c, wc in ((mix.L, wl), (mix.R, wr))]
     tone = lambda x: filt(filt(x, rbj("lp", cfg["lp"], 0.7)), rbj("hp", 40))
     chans = [periodic(tone, c) for c in chans]
-    chans = scale(chans, 10 ** (cfg["rms_db"] / 20) / rms(*chans))
+    chans = scale(chans, 10 ** ((CUE_LEVEL_DB + cfg["rel_db"]) / 20) / rms(*chans))
     return soft_limit(chans)
 
 
@@ -1412,7 +1433,7 @@ def read_midi(data):
         raise ValueError("no MThd")
     hlen, fmt, ntracks, div = struct.unpack(">IHHH", data[4:14])
     pos = 8 + hlen
-    notes, tempos, programs, ends = [], [], set(), []
+    notes, tempos, programs, ends, expressions = [], [], set(), [], {}
     for tr in range(ntracks):
         if data[pos:pos + 4] != b"MTrk":
             raise ValueError("track %d has no MTrk" % tr)
@@ -1466,6 +1487,8 @@ def read_midi(data):
             else:
                 a, v = data[p], data[p + 1]
                 p += 2
+                if kind == 0xB0 and a == 11:
+                    expressions[status & 15] = v
                 key = (status & 15, a)
                 if kind == 0x90 and v > 0:
                     if key in sounding:
@@ -1480,7 +1503,8 @@ def read_midi(data):
             raise ValueError("track %d leaves notes sounding: %s" % (tr, sorted(sounding)))
         if not ended:
             raise ValueError("track %d has no end-of-track" % tr)
-    return dict(format=fmt, ppq=div, notes=notes, tempos=tempos, programs=programs, end=max(ends))
+    return dict(format=fmt, ppq=div, notes=notes, tempos=tempos, programs=programs, end=max(ends),
+                expressions=expressions)
 
 
 def ticks_to_seconds(tick, tempos, ppq):
@@ -1518,7 +1542,12 @@ def check_midi(path):
         problems.append("ends on a different bass note than it starts (loops badly)")
     if len({n[4] for n in notes}) < 12:
         problems.append("flat dynamics")
-    return "%.1f s, %d notes" % (secs, len(notes)), problems
+    # The level trim lowers the whole piece; a part left out would change the mix.
+    trims = {m["expressions"].get(ch, 127) for ch in {n[2] for n in notes}}
+    if len(trims) > 1:
+        problems.append("parts trimmed unequally: expression %s" % sorted(trims))
+    level = 40 * math.log10(min(trims) / 127)
+    return "%.1f s, %d notes, level %+.1f dB" % (secs, len(notes), level), problems
 
 
 LIMITS = {  # seconds allowed, whether it loops
@@ -1579,6 +1608,13 @@ def check_wav(path):
             problems.append("starts or ends with a click")
             break
     peak_db = 20 * math.log10(top / 32768) if top else -99
+    if peak_db > CUE_PEAK_DB:
+        problems.append("peaks above %.0f dBFS" % CUE_PEAK_DB)
+    rms_db = 20 * math.log10(max(level, 1e-9))
+    crowd = CROWDS.get(int(name[6])) if name.startswith("people") else None
+    want = CUE_LEVEL_DB + (crowd["rel_db"] if crowd else 0)
+    if abs(rms_db - want) > 0.5:
+        problems.append("rms %.1f dBFS, not %.1f" % (rms_db, want))
     return "%.2f s, %d ch, %d Hz, %d KB, peak %.1f dBFS, rms %.1f dBFS" % (
         secs, ch, sr, size // 1024, peak_db, 20 * math.log10(max(level, 1e-9))), problems
 

@@ -116,6 +116,7 @@ void FluidMidiControl::start(const std::string& soundFontPath, MidiOutput output
     if (wanted) {
         settings = new_fluid_settings();
         fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
+        fluid_settings_setnum(settings, "synth.gain", kMusicGain);
         // The track's clock is the rendered sound, not the wall clock.
         fluid_settings_setstr(settings, "player.timing-source", "sample");
         synth = settings ? new_fluid_synth(settings) : nullptr;

@@ -37,6 +37,9 @@ class FluidMidiControl final : public MidiControl {
     std::vector<float> render(int frames);
 
     static constexpr int kSampleRate = 44100;
+    // The music's level: the synthesiser's output gain. The tracks are balanced among
+    // themselves in their files; this sets them all against the cues.
+    static constexpr double kMusicGain = 0.75;
 
   private:
     class Source;
