@@ -188,22 +188,29 @@ TEST(EndOfRaceLimitTest, EveryRaceEndsWithEachPlaceOnce) {
             if (ended) break;
             if (firstCross == 0 && f.finishedCount > 0) firstCross = step;
             for (int i = 0; i < kRunnerCount; ++i) {
-                if (placed[i])
+                if (placed[i]) {
                     EXPECT_EQ(f.runners[i].placing, placed[i]) << "a place never changes";
+                }
                 placed[i] = f.runners[i].placing;
             }
         }
         ASSERT_TRUE(ended);
         EXPECT_EQ(f.endedByLimit, c.byLimit);
-        if (c.endStep > 0) EXPECT_EQ(step, c.endStep);
-        if (c.endStep < 0) EXPECT_EQ(step, firstCross + kStepsAfterFirstCross + 1);
+        const int endStep = c.endStep < 0 ? firstCross + kStepsAfterFirstCross + 1 : c.endStep;
+        if (c.endStep != 0) {
+            EXPECT_EQ(step, endStep);
+        }
         std::array<int, kRunnerCount> sorted{};
         for (int i = 0; i < kRunnerCount; ++i) sorted[i] = f.runners[i].placing;
-        if (c.placings[0] != 0) EXPECT_EQ(sorted, c.placings);
+        if (c.placings[0] != 0) {
+            EXPECT_EQ(sorted, c.placings);
+        }
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, (std::array<int, kRunnerCount>{1, 2, 3, 4, 5, 6}));
         for (int i = 0; i < kRunnerCount; ++i)
-            if (c.topSpeed[i] == 0 && c.placings[0] == 0) EXPECT_EQ(f.runners[i].placing, 6);
+            if (c.topSpeed[i] == 0 && c.placings[0] == 0) {
+                EXPECT_EQ(f.runners[i].placing, 6) << "a stuck runner comes last";
+            }
     }
 }
 
