@@ -199,7 +199,11 @@ bool FluidMidiControl::stopped() const {
     std::lock_guard lock(mutex_);
     if (!playWanted_) return true;
     if (!ready_) return false;  // plays as soon as the SoundFont is in
-    return !player_ || fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING;
+    if (!player_ || fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) return true;
+    // The player itself reports its end only once the last voices and the reverb have died away,
+    // seconds of silence in every loop; the track is over when its last tick has played.
+    const int lastTick = fluid_player_get_total_ticks(player_);
+    return lastTick > 0 && fluid_player_get_current_tick(player_) >= lastTick;
 }
 
 void FluidMidiControl::openPlayer() {

@@ -96,7 +96,9 @@ TEST_F(MidiDevice, TrackEndReportsStoppedAndTheStatusCheckPlaysItAgain) {
     music.playTrack();
     EXPECT_TRUE(music.statusChecksRunning());
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);
-    ASSERT_TRUE(renderUntilStopped(midi, 10));
+    // The note lasts 0.5 s: the end is reported with its last tick, not after the reverb has
+    // died away, so the loop comes round without a gap.
+    ASSERT_TRUE(renderUntilStopped(midi, 0.5));
 
     music.checkStatus();
     EXPECT_FALSE(midi.stopped());

@@ -84,9 +84,8 @@ std::vector<float> readWav16(const std::string& path, int& channels, int& rate) 
     return {};
 }
 
-// One full loop of a track as the game plays it, from playTrack to the end of its sound. The
-// player reports the end only a few seconds after the last voice has died away; that silence is
-// the gap before the status check starts the track again, not part of the music.
+// One full loop of a track as the game plays it, from playTrack to the end of its sound (the
+// device reports the end with the track's last tick; any silence before it is not music).
 std::vector<float> renderLoop(GameState& state, FluidMidiControl& midi, const std::string& track) {
     Music music(state, midi);
     state.musicTrack = track;
