@@ -26,6 +26,8 @@ void registration(const std::string& bytes) {
         return;
     }
     require(!recordText(m).empty());
+    for (double a : {m.topSpeed, m.stamina, m.acceleration, m.spurt})
+        require(a >= 0 && a <= 3276.7);
 }
 
 void homeMadeDam(const std::string& bytes) {

@@ -20,6 +20,9 @@ constexpr std::size_t kGroupLetters = 4;
 constexpr std::size_t kLetters = 7 * kGroupLetters;
 constexpr std::size_t kCheckedLetters = 6 * kGroupLetters;  // group 7 counts over groups 1..6
 constexpr long long kMaxGroup = 26LL * 26 * 26 * 26 - 1;    // "ZZZZ"
+// An ability travels as ten times its value, a whole number that any copy of the game can hold
+// in 16 bits. Anything else in a file was not written by a game.
+constexpr long long kMaxAbilityTenths = 32767;
 constexpr std::size_t kOldLayoutLines = 9;
 
 // CR LF is what we write; a lone CR or LF also ends a line, so a file that passed through
@@ -93,7 +96,7 @@ std::string numberText(double v) {
 
 bool tenths(double ability, long long& n) {
     const double t = std::floor(10 * ability);
-    if (!(t >= 0 && t <= static_cast<double>(kMaxGroup))) return false;
+    if (!(t >= 0 && t <= static_cast<double>(kMaxAbilityTenths))) return false;
     n = static_cast<long long>(t);
     return true;
 }
@@ -116,6 +119,11 @@ bool parseCurrent(const std::vector<std::string_view>& lines, RegisteredMouse& o
         }
     long long g[7];
     for (std::size_t k = 0; k < 7; ++k) g[k] = letterGroup(letters, k);
+    for (std::size_t k = 0; k < 4; ++k)
+        if (g[k] < 0 || g[k] > kMaxAbilityTenths) {
+            why = std::to_string(k + 1) + "組目の能力が0から32767の外です";
+            return false;
+        }
     out.topSpeed = static_cast<double>(g[0]);
     out.stamina = static_cast<double>(g[1]);
     out.acceleration = static_cast<double>(g[2]);
@@ -149,6 +157,10 @@ bool parseOld(const std::vector<std::string_view>& lines, RegisteredMouse& out, 
         }
         const long long n = leadingHex(lines[numberLine]);
         *abilities[a] = static_cast<double>(n);
+        if (n > kMaxAbilityTenths) {
+            why = std::to_string(numberLine + 1) + "行目の能力が32767を超えています";
+            return false;
+        }
         if (static_cast<long long>(charCount(lines[lengthLine])) != n) {
             why = std::to_string(lengthLine + 1) + "行目の長さが" + std::to_string(numberLine + 1) +
                   "行目の数と合いません";

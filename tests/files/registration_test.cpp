@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -65,17 +66,72 @@ TEST(RegistrationFile, WritesTheExactBytesAndReadsThemBackCutToOneDecimal) {
     EXPECT_DOUBLE_EQ(m.spurt, 2.6);
 }
 
-TEST(RegistrationFile, GroupsAbove32767AndTheLastRowsReadBack) {
+TEST(RegistrationFile, TheLargestAbilityAndTheLastRowsReadBack) {
     TempDir app;
     GameState g = retiredMouse("チュウ");
     g.appDir = app.dir();
-    g.topSpeed = 4000.09;  // 40000 in its group
+    g.topSpeed = 3276.79;  // 32767 in its group
     g.pedigreeCode = "160";
     ASSERT_TRUE(writeRegistrationFile(g).ok);
     RegisteredMouse m;
     ASSERT_TRUE(readRegistrationFile(app.file("チュウ.prv"), m));
-    EXPECT_DOUBLE_EQ(m.topSpeed, 4000.0);
+    EXPECT_DOUBLE_EQ(m.topSpeed, 3276.7);
     EXPECT_EQ(m.sireName, "");  // rows 147..160 are nameless
+}
+
+// A letter line whose two tests pass for the four ability groups given as letters: a hand-edited
+// file, as an editor that knows the tests would make it.
+std::string lettersPassingTheTests(const std::string& abilityLetters) {
+    long long sum = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        long long n = 0;
+        for (std::size_t i = 0; i < 4; ++i) n = n * 26 + (abilityLetters[4 * k + i] - 'A');
+        sum += n;
+    }
+    std::string letters = abilityLetters;
+    for (long long place : {17576, 676, 26, 1}) {
+        letters += static_cast<char>('A' + sum / place);
+        sum %= place;
+    }
+    letters += "AAAA";  // sire row 0
+    const auto tests = std::count(letters.begin(), letters.end(), kTestLetter);
+    return letters + "AAA" + static_cast<char>('A' + tests);
+}
+
+TEST(RegistrationFile, AbilitiesReadOnlyAsWholeNumbersFrom0To32767) {
+    const std::string line1 = cp932("チュウ/ 1/ 0") + "\r\n";
+    // The older layout with the first number given and the three others 0.
+    const auto old = [&](const std::string& hex, std::size_t length) {
+        return line1 + hex + "\r\n" + std::string(length, '-') + "\r\n0\r\n\r\n0\r\n\r\n0\r\n\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        double topSpeed;
+    };
+    const std::vector<Case> cases = {
+        {"32767", line1 + "v2\r\n" + lettersPassingTheTests("BWMHAAAAAAAAAAAB"), true, 3276.7},
+        {"32768", line1 + "v2\r\n" + lettersPassingTheTests("BWMIAAAAAAAAAAAB"), false, 0},
+        {"ZZZZ", line1 + "v2\r\n" + lettersPassingTheTests("AAAAZZZZAAAAAAAA"), false, 0},
+        {"-1", line1 + "v2\r\n" + lettersPassingTheTests("AAAAAAABAAAAAAA@"), false, 0},
+        {"letters past Z", line1 + "v2\r\n" + lettersPassingTheTests("AAA[AAAAAAAAAAAA"), true,
+         2.6},
+        {"older 7FFF", old("7FFF", 32767), true, 3276.7},
+        {"older 8000", old("8000", 32768), false, 0},
+        {"older, a huge number", old("FFFFFFFFFFFFFFFFFFFF", 0), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegisteredMouse m;
+        std::string why;
+        ASSERT_EQ(parseRegistrationFile(c.bytes, m, why), c.ok) << why;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(m.topSpeed, c.topSpeed);
+        } else {
+            EXPECT_FALSE(why.empty());
+        }
+    }
 }
 
 TEST(RegistrationFile, WritingAgainReplacesTheFile) {
@@ -255,8 +311,8 @@ TEST(RegistrationFile, NamesThatAreNoPlainFileNameOrChangeInCodePage932AreRefuse
     }
 }
 
-TEST(RegistrationFile, AbilitiesThatDoNotFitFourLettersAreRefused) {
-    for (double v : {-0.1, 45697.6}) {
+TEST(RegistrationFile, AbilitiesOutside0To3276_7AreRefused) {
+    for (double v : {-0.1, 3276.8, 45697.6}) {
         TempDir app;
         GameState g = retiredMouse("チュウ");
         g.appDir = app.dir();
