@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
+#include "files/registration.h"
 #include "state/text.h"
 
 namespace pekorina {
@@ -371,11 +374,56 @@ FoalResult conceiveFoal(GameState& g, Random& r) {
 // ---------------------------------------------------------------------------------------------
 // Naming and the career start
 
+namespace {
+
+// Marks that input methods on this system type as one character and code page 932 stores as
+// another that looks the same: the first seven are where the two mappings of the Japanese
+// character set differ, the last two are the half-width yen and overline, which code page 932
+// would turn into "\" and "~".
+struct LookAlike {
+    std::string_view typed;
+    std::string_view stored;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {"\u301C", "\uFF5E"},  // 〜 → ～
+    {"\u2212", "\uFF0D"},  // − → －
+    {"\u2016", "\u2225"},  // ‖ → ∥
+    {"\u2014", "\u2015"},  // — → ―
+    {"\u00A2", "\uFFE0"},  // ¢ → ￠
+    {"\u00A3", "\uFFE1"},  // £ → ￡
+    {"\u00AC", "\uFFE2"},  // ¬ → ￢
+    {"\u00A5", "\uFFE5"},  // ¥ → ￥
+    {"\u203E", "\uFFE3"},  // ‾ → ￣
+};
+
+std::string replaceLookAlikes(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto hit =
+            std::find_if(std::begin(kLookAlikes), std::end(kLookAlikes),
+                         [&](const LookAlike& a) { return utf8.substr(i).starts_with(a.typed); });
+        if (hit == std::end(kLookAlikes)) {
+            out += utf8[i++];
+        } else {
+            out += hit->stored;
+            i += hit->typed.size();
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 NameCheck checkName(const std::string& utf8) {
-    if (utf8.empty()) return {NameVerdict::Empty, kNameEmptyMessage, false};
+    if (utf8.empty()) return {NameVerdict::Empty, kNameEmptyMessage, false, {}};
     if (charCount(utf8) > static_cast<std::size_t>(kMaxNameLength))
-        return {NameVerdict::TooLong, kNameTooLongMessage, true};
-    return {};
+        return {NameVerdict::TooLong, kNameTooLongMessage, true, {}};
+    // The name must be registrable at retirement; what the player typed for a common mark
+    // becomes the mark the file can hold, without asking.
+    std::string name = replaceLookAlikes(utf8);
+    if (!isRegistrableName(name)) return {NameVerdict::Unusable, kNameUnusableMessage, true, {}};
+    return {NameVerdict::Accepted, nullptr, false, std::move(name)};
 }
 
 void startCareer(GameState& g, const std::string& name) {

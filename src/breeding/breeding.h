@@ -133,16 +133,20 @@ FoalResult conceiveFoal(GameState& g, Random& r);
 inline constexpr int kMaxNameLength = 10;
 inline constexpr const char* kNameEmptyMessage = "きちんと名前を入力してくだチュウ･･･。";
 inline constexpr const char* kNameTooLongMessage = "名前は１０文字以内チュウ！";
+inline constexpr const char* kNameUnusableMessage = "その名前は使えないチュウ！";
 
-enum class NameVerdict { Accepted, Empty, TooLong };
+enum class NameVerdict { Accepted, Empty, TooLong, Unusable };
 
 struct NameCheck {
     NameVerdict verdict = NameVerdict::Accepted;
     const char* message = nullptr;  // the message box text; nullptr when accepted
     bool clearText = false;         // the window empties the name box
+    std::string name;               // when accepted: the name the career starts with
 };
 
-// Tests the name as typed (nothing trimmed), counting characters, not bytes.
+// Tests the name as typed (nothing trimmed), counting characters, not bytes. An accepted name
+// has the usual look-alike marks replaced by those code page 932 holds; a name the registration
+// file could still not carry is Unusable.
 NameCheck checkName(const std::string& utf8);
 
 // The game-state part of the career start: mouseName, week 0, rank 0, wins 0, races 0,

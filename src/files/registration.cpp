@@ -173,13 +173,17 @@ bool parseOld(const std::vector<std::string_view>& lines, RegisteredMouse& out, 
 
 }  // namespace
 
-bool makeRegistrationFile(const GameState& g, std::string& bytes, std::string& message) {
-    std::string name;
+bool isRegistrableName(const std::string& utf8) {
+    std::string bytes;
     std::string back;
     // Refused rather than altered: a name that does not come back unchanged from code page 932
     // would register a different mouse.
-    if (!isPlainFileName(g.mouseName) || !toCp932(g.mouseName, name) || !fromCp932(name, back) ||
-        back != g.mouseName) {
+    return isPlainFileName(utf8) && toCp932(utf8, bytes) && fromCp932(bytes, back) && back == utf8;
+}
+
+bool makeRegistrationFile(const GameState& g, std::string& bytes, std::string& message) {
+    std::string name;
+    if (!isRegistrableName(g.mouseName) || !toCp932(g.mouseName, name)) {
         message = kUnsafeNameMessage;
         return false;
     }

@@ -34,6 +34,11 @@ inline constexpr const char* kUnknownSire = "不明";
 // the same one to read another's files, so it never changes.
 inline constexpr char kTestLetter = 'P';
 
+// True for a name the writer accepts: a plain file name in the application directory that code
+// page 932 holds and gives back unchanged. The name test at birth asks the same question, so a
+// mouse that could be named can always be registered.
+bool isRegistrableName(const std::string& utf8);
+
 // Writes appDir + mouseName + ".prv" atomically. Refuses names that are no plain file name in
 // the application directory or that code page 932 cannot hold, writing nothing.
 WriteResult writeRegistrationFile(const GameState& g);

@@ -8,6 +8,7 @@
 
 #include "breeding/breeding.h"
 #include "breeding/fixtures.h"
+#include "files/registration.h"
 
 namespace pekorina {
 namespace {
@@ -204,6 +205,45 @@ TEST(Naming, NameTestCountsCharacters) {
     EXPECT_STREQ(checkName("").message, "きちんと名前を入力してくだチュウ･･･。");
     EXPECT_STREQ(checkName("12345678901").message, "名前は１０文字以内チュウ！");
     EXPECT_EQ(checkName("チュウ").message, nullptr);
+}
+
+// What a player types must be registrable 48 weeks later: look-alike marks silently become the
+// ones code page 932 holds, and anything the registration file still cannot carry is refused.
+TEST(Naming, LookAlikesAreReplacedAndNamesTheFileCannotCarryAreRefused) {
+    struct Case {
+        std::string typed;
+        NameVerdict verdict;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"チュウ〜", NameVerdict::Accepted, "チュウ～"},
+        {"−‖—¢£¬¥‾", NameVerdict::Accepted, "－∥―￠￡￢￥￣"},
+        {"ペコリナペコリナペ〜", NameVerdict::Accepted, "ペコリナペコリナペ～"},  // 10 characters
+        {"～－∥ソ表十能①", NameVerdict::Accepted, "～－∥ソ表十能①"},              // already held
+        {".チュウ", NameVerdict::Accepted, ".チュウ"},
+        {"チュウ/ノ", NameVerdict::Unusable, ""},
+        {"チュウ\\ノ", NameVerdict::Unusable, ""},
+        {"..", NameVerdict::Unusable, ""},
+        {"タブ\tチュウ", NameVerdict::Unusable, ""},
+        {"チュウ🐭", NameVerdict::Unusable, ""},               // no form in code page 932
+        {"ペコリナペコリナペコ/", NameVerdict::TooLong, ""},  // the length is tested first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const NameCheck n = checkName(c.typed);
+        ASSERT_EQ(n.verdict, c.verdict);
+        if (n.verdict != NameVerdict::Accepted) {
+            EXPECT_TRUE(n.clearText);
+            continue;
+        }
+        EXPECT_EQ(n.name, c.name);
+        GameState g;
+        g.mouseName = n.name;
+        g.pedigreeCode = damWith({});
+        std::string bytes, message;
+        EXPECT_TRUE(makeRegistrationFile(g, bytes, message)) << message;
+    }
+    EXPECT_STREQ(checkName("a/b").message, "その名前は使えないチュウ！");
 }
 
 TEST(Naming, StartCareerSetsTheCareerFieldsAndKeepsTheFoal) {

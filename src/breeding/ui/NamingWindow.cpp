@@ -75,7 +75,7 @@ void NamingWindow::testName() {
     const std::string name = name_->text().toStdString();
     const NameCheck check = checkName(name);
     if (check.verdict == NameVerdict::Accepted) {
-        startCareer(game_, name);
+        startCareer(game_, check.name);
         game_.shell->close(Win::NAME);
         return;
     }

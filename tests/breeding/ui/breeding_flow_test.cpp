@@ -322,13 +322,22 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
         EXPECT_EQ(g.week, -1);
         EXPECT_FALSE(f.shell.action(Menu::KETO)->isEnabled());
 
-        typeJapanese(box, QStringLiteral("チュウノスケアイウエ"));  // 10 characters, 30 bytes
+        QTest::keyClicks(box, QStringLiteral("Chu/3"));  // no file name
+        f.click(Win::NAME, "comOK");
+        EXPECT_EQ(f.dismissMessage(), QStringLiteral("その名前は使えないチュウ！"));
+        EXPECT_EQ(box->text(), QString());
+        ASSERT_TRUE(f.window(Win::NAME));
+        EXPECT_EQ(g.week, -1);
+
+        // 10 characters, 30 bytes; the wave dash an input method types becomes the one the
+        // registration file holds.
+        typeJapanese(box, QStringLiteral("チュウノスケアイウ〜"));
         f.click(Win::NAME, "comOK");
         EXPECT_FALSE(f.window(Win::NAME));
     }
     {
         SCOPED_TRACE("the career starts; the menu shows the mouse's chart");
-        EXPECT_EQ(g.mouseName, "チュウノスケアイウエ");
+        EXPECT_EQ(g.mouseName, "チュウノスケアイウ～");
         EXPECT_EQ(g.week, 0);
         EXPECT_EQ(g.rank, 0);
         EXPECT_EQ(g.condition, 50);
