@@ -274,6 +274,9 @@ bool readRegistrationFile(const std::string& path, RegisteredMouse& out, std::st
         case ReadStatus::cannotOpen:
             why = "ファイルを開けません";
             return false;
+        case ReadStatus::notRegularFile:
+            why = "普通のファイルではありません";
+            return false;
         case ReadStatus::tooLarge:
             why = "ファイルが大きすぎます";
             return false;

@@ -53,9 +53,15 @@ ReadStatus readBoundedFile(const std::string& path, std::string& out, std::size_
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return ReadStatus::cannotOpen;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int cause = errno;
         closeQuietly(fd);
+        errno = cause;
         return ReadStatus::cannotOpen;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        closeQuietly(fd);
+        return ReadStatus::notRegularFile;
     }
     std::string bytes;
     std::vector<char> buf(16 * 1024);
@@ -63,7 +69,9 @@ ReadStatus readBoundedFile(const std::string& path, std::string& out, std::size_
         const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0) {
             if (errno == EINTR) continue;
+            const int cause = errno;
             closeQuietly(fd);
+            errno = cause;
             return ReadStatus::cannotOpen;
         }
         if (n == 0) break;

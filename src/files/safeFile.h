@@ -12,10 +12,11 @@ namespace pekorina {
 // memory bounded whatever a player hands us.
 inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
-enum class ReadStatus { ok, cannotOpen, tooLarge };
+enum class ReadStatus { ok, cannotOpen, notRegularFile, tooLarge };
 
-// Reads a whole regular file of at most maxBytes. A FIFO, device or directory counts as
-// unreadable, so opening a hostile "file" can never block or stream forever.
+// Reads a whole regular file of at most maxBytes. A FIFO, device or directory is refused before
+// a byte is read, so opening a hostile "file" can never block or stream forever. cannotOpen
+// leaves errno at its cause.
 ReadStatus readBoundedFile(const std::string& path, std::string& out,
                            std::size_t maxBytes = kMaxFileBytes);
 

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -21,14 +20,17 @@ bool wholeIn(const std::string& word, int lo, int hi, int& out) {
     return true;
 }
 
-bool number(const std::string& word, double& out) {
+// What a registration file can carry: ten times the ability as a whole number up to 32767.
+constexpr double kMaxAbility = 3276.7;
+
+bool ability(const std::string& word, double& out) {
     std::size_t used = 0;
     try {
         out = std::stod(word, &used);
     } catch (const std::exception&) {
         return false;
     }
-    return used == word.size() && std::isfinite(out);
+    return used == word.size() && out >= 0 && out <= kMaxAbility;
 }
 
 }  // namespace
@@ -71,9 +73,9 @@ bool parseRaceSetup(const std::string& text, RaceSetup& out, std::string& error)
             if (args.size() < 5 || !wholeIn(args[0], 0, kRunnerCount - 1, slot))
                 return fail("runner needs SLOT TOPSPEED STAMINA ACCELERATION SPURT [NAME]");
             Runner& r = setup.runners[slot];
-            if (!number(args[1], r.topSpeed) || !number(args[2], r.stamina) ||
-                !number(args[3], r.acceleration) || !number(args[4], r.spurt))
-                return fail("runner abilities must be numbers");
+            if (!ability(args[1], r.topSpeed) || !ability(args[2], r.stamina) ||
+                !ability(args[3], r.acceleration) || !ability(args[4], r.spurt))
+                return fail("runner abilities must be numbers from 0 to 3276.7");
             if (haveRunner[slot]) return fail("runner " + args[0] + " given twice");
             haveRunner[slot] = true;
             // The name is the rest of the line after the six words, blanks inside kept.

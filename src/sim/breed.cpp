@@ -5,15 +5,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "breeding/breeding.h"
 #include "files/homeMadeDam.h"
 #include "sim/commands.h"
+#include "sim/input.h"
 #include "state/GameState.h"
 #include "state/random.h"
 #include "state/tables.h"
@@ -36,7 +34,7 @@ struct Options {
 };
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "pekorina-sim breed: %s\n", message.c_str());
+    refuse("breed: " + message);
     return kBadArguments;
 }
 
@@ -116,19 +114,18 @@ int resolveDam(const std::string& dam, std::string& code) {
         code = dam;
         return 0;
     }
-    if (!std::filesystem::is_regular_file(dam)) return fail("no such dam file: " + dam);
-    if (!readHomeMadeDamCode(dam, code)) return fail("not a usable dam file: " + dam);
+    std::string bytes;
+    if (!readInput(dam, "dam file", bytes)) return kBadArguments;
+    if (!parseHomeMadeDam(bytes, code)) return fail("not a usable dam file: " + dam);
     return 0;
 }
 
 int replay(const Options& o, const std::string& fixedDam) {
-    std::ifstream in(o.randomsPath, std::ios::binary);
-    if (!in) return fail("cannot read RANDOMS file: " + o.randomsPath);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!readInput(o.randomsPath, "RANDOMS", text, kMaxRandomsBytes)) return kBadArguments;
     std::vector<double> numbers;
     std::string error;
-    if (!parseRandomStream(text.str(), numbers, error)) return fail(o.randomsPath + ": " + error);
+    if (!parseRandomStream(text, numbers, error)) return fail(o.randomsPath + ": " + error);
 
     ReplayRandom random(std::move(numbers));
     GameState g;

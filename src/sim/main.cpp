@@ -1,11 +1,13 @@
 // pekorina-sim: the game's rules without windows, for planning breedings and replaying races.
 
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/commands.h"
+#include "sim/input.h"
 #include "state/tables.h"
 
 namespace {
@@ -24,23 +26,43 @@ const Command kCommands[] = {
     {"forecast", pekorina::sim::runForecast, "forecast SETUP"},
 };
 
-void usage() {
-    std::fprintf(stderr, "usage:\n");
-    for (const Command& c : kCommands) std::fprintf(stderr, "  pekorina-sim %s\n", c.usage);
+bool isHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+// Asked for, the usage goes to standard output and the run succeeds.
+int help(const Command* only) {
+    std::printf("usage:\n");
+    for (const Command& c : kCommands)
+        if (!only || only == &c) std::printf("  pekorina-sim %s\n", c.usage);
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    if (argc < 2) return pekorina::sim::refuse("no command given (pekorina-sim --help lists them)");
+    if (isHelp(argv[1])) return help(nullptr);
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const Command& c : kCommands) {
+        if (argv[1] != std::string_view(c.name)) continue;
+        for (const std::string& a : args)
+            if (isHelp(a)) return help(&c);
+        pekorina::fillTables();
+        return c.run(args);
+    }
+    return pekorina::sim::refuse(std::string("unknown command: ") + argv[1] +
+                                 " (pekorina-sim --help lists them)");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        usage();
-        return 2;
+    // The commands report every failure they expect; this is the last resort, so that nothing
+    // ends the tool with an abort instead of a message and a status.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return pekorina::sim::refuse(e.what());
+    } catch (...) {
+        return pekorina::sim::refuse("unexpected failure");
     }
-    pekorina::fillTables();
-    std::vector<std::string> args(argv + 2, argv + argc);
-    for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(args);
-    std::fprintf(stderr, "pekorina-sim: unknown command: %s\n", argv[1]);
-    usage();
-    return 2;
 }

@@ -6,6 +6,7 @@
 
 #include "files/registration.h"
 #include "sim/commands.h"
+#include "sim/input.h"
 
 namespace pekorina::sim {
 
@@ -15,13 +16,6 @@ std::string shortest(double v) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
-}
-
-// A file's name comes from another player; control characters could drive the terminal.
-std::string printable(std::string s) {
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return s;
 }
 
 }  // namespace
@@ -35,7 +29,7 @@ int runPrv(const std::vector<std::string>& args) {
     for (const std::string& path : args) {
         RegisteredMouse m;
         std::string why;
-        std::printf("%s\n", path.c_str());
+        std::printf("%s\n", printable(path).c_str());
         if (!readRegistrationFile(path, m, why)) {
             anyBroken = true;
             std::printf("  %s（%s）\n", kBrokenFileMessage, why.c_str());

@@ -2,25 +2,16 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "race/race.h"
 #include "sim/commands.h"
+#include "sim/input.h"
 
 namespace pekorina::sim {
 
 namespace {
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
 // Shortest text that reads back to the same double.
 void putNumber(std::string& out, double v) {
@@ -67,12 +58,9 @@ void printBlock(int step, const RaceField& f) {
 // Shared with forecast: reads and checks a set-up file; prints the error and returns false.
 bool loadSetup(const std::string& path, RaceSetup& setup) {
     std::string text, error;
-    if (!readFile(path, text)) {
-        std::fprintf(stderr, "pekorina-sim: cannot read %s\n", path.c_str());
-        return false;
-    }
+    if (!readInput(path, "SETUP", text)) return false;
     if (!parseRaceSetup(text, setup, error)) {
-        std::fprintf(stderr, "pekorina-sim: %s: %s\n", path.c_str(), error.c_str());
+        refuse(path + ": " + error);
         return false;
     }
     return true;
@@ -87,14 +75,8 @@ int runTrace(const std::vector<std::string>& args) {
     if (!loadSetup(args[0], setup)) return 2;
     std::string text, error;
     std::vector<double> numbers;
-    if (!readFile(args[1], text)) {
-        std::fprintf(stderr, "pekorina-sim: cannot read %s\n", args[1].c_str());
-        return 2;
-    }
-    if (!parseRandomStream(text, numbers, error)) {
-        std::fprintf(stderr, "pekorina-sim: %s: %s\n", args[1].c_str(), error.c_str());
-        return 2;
-    }
+    if (!readInput(args[1], "RANDOMS", text, kMaxRandomsBytes)) return 2;
+    if (!parseRandomStream(text, numbers, error)) return refuse(args[1] + ": " + error);
 
     GameState g;
     RaceField f;

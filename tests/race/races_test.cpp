@@ -271,6 +271,12 @@ TEST(SetupTest, ReadsAValidSetup) {
     EXPECT_EQ(s.runners[5].acceleration, 18);
     EXPECT_EQ(s.runners[2].frame, 1);
     EXPECT_EQ(s.runners[3].frame, 0);
+
+    // The largest ability a registration file can carry, and none.
+    std::string edge = kSetup;
+    edge.replace(edge.find("runner 3 12 18 2 1"), 18, "runner 3 3276.7 0 0 0");
+    ASSERT_TRUE(parseRaceSetup(edge, s, error)) << error;
+    EXPECT_EQ(s.runners[3].topSpeed, 3276.7);
 }
 
 TEST(SetupTest, RejectsMalformedLines) {
@@ -294,6 +300,9 @@ TEST(SetupTest, RejectsMalformedLines) {
         replace("frame 2 1", "frame 2 2"),
         replace("frame 2 1", "speed 2 1"),
         replace("distance 1", "distance 1.5"),
+        replace("runner 3 12 18 2 1", "runner 3 1e9 18 2 1"),
+        replace("runner 3 12 18 2 1", "runner 3 12 18 -0.1 1"),
+        replace("runner 3 12 18 2 1", "runner 3 12 18 2 nan"),
     };
     for (const std::string& text : cases) {
         RaceSetup s;

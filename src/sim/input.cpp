@@ -1,0 +1,54 @@
+#include "sim/input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace pekorina::sim {
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += '?';
+        } else if (c == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            out += '?';  // U+0080..U+009F in UTF-8
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int refuse(std::string_view message) {
+    std::fprintf(stderr, "pekorina-sim: %s\n", printable(message).c_str());
+    return kBadInput;
+}
+
+bool readInput(const std::string& path, const char* what, std::string& out, std::size_t maxBytes) {
+    const ReadStatus status = readBoundedFile(path, out, maxBytes);
+    const int cause = errno;
+    std::string reason;
+    switch (status) {
+        case ReadStatus::ok:
+            return true;
+        case ReadStatus::cannotOpen:
+            reason = std::strerror(cause);
+            break;
+        case ReadStatus::notRegularFile:
+            reason = "not a regular file";
+            break;
+        case ReadStatus::tooLarge:
+            reason = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
+            break;
+    }
+    refuse(std::string("cannot read ") + what + " " + path + ": " + reason);
+    return false;
+}
+
+}  // namespace pekorina::sim
