@@ -162,6 +162,43 @@ TEST(RegistrationFile, AnyOneLetterChangedInACheckedGroupBreaksTheFile) {
     }
 }
 
+// The test letter is counted over letters 1-24, the sire's group included and group 7 left out.
+// Groups 1-5 hold at most thirteen "P" and the sire's group one, so no true count is 15 and a
+// "P" after letter 24 belongs only to a file made by hand.
+TEST(RegistrationFile, TheTestLetterIsCountedOverTheFirst24Letters) {
+    struct Case {
+        const char* what;
+        double topSpeed, stamina, acceleration, spurt;  // 0 when only read
+        const char* letters;
+        bool ok;
+    };
+    const Case cases[] = {
+        // 5, 10, 20, 0, their sum 35, sire 145 = 5 * 26 + 15; its "P" is the only one.
+        {"in the sire group", 0.5, 1, 2, 0, "AAAFAAAKAAAUAAAAAABJAAFPAAAB", true},
+        // 239033 (13 * 17576 + 10545), three times 10545 (15 * 676 + 15 * 26 + 15), their sum
+        // 270668 = 15 * 17576 + 10 * 676 + 10 * 26 + 8, sire 145: fourteen "P".
+        {"fourteen, the most a file holds", 23903.35, 1054.55, 1054.55, 1054.55,
+         "NPPPAPPPAPPPAPPPPKKIAAFPAAAO", true},
+        {"the fifteenth after letter 24", 0, 0, 0, 0, "NPPPAPPPAPPPAPPPPKKIAAFPAAAP", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.ok) {
+            GameState g = retiredMouse("ソ表チュウ");
+            g.topSpeed = c.topSpeed;
+            g.stamina = c.stamina;
+            g.acceleration = c.acceleration;
+            g.spurt = c.spurt;
+            g.pedigreeCode = "145" + std::string(42, '0');
+            std::string bytes, message;
+            ASSERT_TRUE(makeRegistrationFile(g, bytes, message));
+            EXPECT_EQ(bytes, goodFile(c.letters));
+        }
+        RegisteredMouse m;
+        EXPECT_EQ(parseRegistrationFile(goodFile(c.letters), m), c.ok);
+    }
+}
+
 TEST(RegistrationFile, TheSireGroupNamesAnyRowOfTheTableAndNoOther) {
     struct Case {
         const char* sireLetters;
