@@ -211,7 +211,9 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
     EXPECT_EQ(t.shell->frame(Win::KETO)->pos(), QPoint(0, 0));
     EXPECT_EQ(t.shell->frame(Win::PR)->pos().y(), 0);
     resetGame(t.game);
-    EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty() || !t.shell->isOpen(Win::KETO));
+    for (int i = 0; i < static_cast<int>(Win::Count); ++i)
+        EXPECT_FALSE(t.shell->isOpen(static_cast<Win>(i)))
+            << windowInfo(static_cast<Win>(i)).objectName;
 }
 
 // Closing the main window closes every child with its close action, then shuts the music and
@@ -239,8 +241,12 @@ TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
             else
                 static_cast<QWidget*>(t.shell.get())->close();
         });
-        // Should the program fail to end, do not hang the test run.
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+        // Should the program fail to end, do not hang the test run; the guard goes with this
+        // case, so it cannot end a later test's event loop.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
         EXPECT_EQ(QApplication::exec(), 0);
 
         EXPECT_EQ(g.week, c.weekAfter);
