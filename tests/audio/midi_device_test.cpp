@@ -60,11 +60,10 @@ bool renderUntilStopped(FluidMidiControl& midi, double seconds) {
     return midi.stopped();
 }
 
-class MidiDevice : public ::testing::Test {
+// Two one-note tracks in a folder of their own.
+class MidiTracks : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kDefaultSoundFont))
-            GTEST_SKIP() << "no General MIDI SoundFont";
         ASSERT_TRUE(dir.isValid());
         appDir = QDir(dir.path()).absolutePath().toStdString() + "/";
         writeBytes(appDir + "open.mid", oneNoteSmf(60));
@@ -76,6 +75,16 @@ class MidiDevice : public ::testing::Test {
     QTemporaryDir dir;
     std::string appDir;
     GameState state;
+};
+
+// The tracks played through the installed SoundFont.
+class MidiDevice : public MidiTracks {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kDefaultSoundFont))
+            GTEST_SKIP() << "no General MIDI SoundFont";
+        MidiTracks::SetUp();
+    }
 };
 
 TEST_F(MidiDevice, OpenAndPlayBeforeTheSoundFontIsInStartOnceItIs) {
@@ -172,7 +181,7 @@ TEST_F(MidiDevice, UnplayableFilesLeaveTheDeviceSilentAndStopped) {
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);
 }
 
-TEST_F(MidiDevice, MissingSoundFontIsSilentAndStopped) {
+TEST_F(MidiTracks, MissingSoundFontIsSilentAndStopped) {
     FluidMidiControl midi(appDir + "none.sf2", MidiOutput::Offline);
     midi.setFileName(appDir + "open.mid");
     midi.command("open");
