@@ -1,36 +1,24 @@
 // pekorina-sim breed run as the player would run it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "breeding/fixtures.h"
+#include "support/runSim.h"
 
 namespace pekorina {
 namespace {
 
 namespace fs = std::filesystem;
+using test::SimRun;
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-};
-
-SimRun runSim(const std::string& args) {
-    SimRun r;
-    const std::string cmd = std::string(PEKORINA_SIM) + " breed " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-    const int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
+// The breed subcommand.
+SimRun breed(const std::string& args) {
+    return test::runSim("breed " + args);
 }
 
 class BreedTool : public ::testing::Test {
@@ -47,14 +35,22 @@ class BreedTool : public ::testing::Test {
 
 TEST_F(BreedTool, ReplaysOneConception) {
     const std::string randoms = file("r.txt", "0.5\n");
-    const SimRun r = runSim("--sire 8 --dam " + test::damWith({}) + " " + randoms);
+    const SimRun r = breed("--sire 8 --dam " + test::damWith({}) + " " + randoms);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out,
+    // 2.5 less nine ancestors without a factor, plus the outcross bonus: 3.6, whose last
+    // printed digits depend on the order of the sums, so it is compared as a number.
+    const std::size_t spurt = r.out.find("\nspurt ") + 1;
+    ASSERT_NE(spurt, 0u);
+    const std::size_t end = r.out.find('\n', spurt);
+    EXPECT_NEAR(std::stod(r.out.substr(spurt + 6, end - spurt - 6)), 3.6, 1e-9);
+    std::string out = r.out;
+    out.replace(spurt, end - spurt, "spurt 3.6");
+    EXPECT_EQ(out,
               "pedigree 125114009010057115044116100100100100100100100\n"
               "topSpeed 13\n"
               "stamina 27.6\n"
               "acceleration 3\n"
-              "spurt 3.599999999999999\n"
+              "spurt 3.6\n"
               "factorMatchCount 0\n"
               "singleMatchCount 0\n"
               "matchCount 0\n"
@@ -62,7 +58,7 @@ TEST_F(BreedTool, ReplaysOneConception) {
 
     // The same dam kept as a home-made dam file gives the same foal.
     const std::string kept = file("MData.dat", test::damWith({}) + "\r\n");
-    EXPECT_EQ(runSim("--sire 8 --dam " + kept + " " + randoms).out, r.out);
+    EXPECT_EQ(breed("--sire 8 --dam " + kept + " " + randoms).out, r.out);
 }
 
 TEST_F(BreedTool, ExitStatuses) {
@@ -86,7 +82,7 @@ TEST_F(BreedTool, ExitStatuses) {
         {"--sire 8 --dam " + dam + " --runs 0", 2},
         {"--sire 8 --dam " + dam + " --runs 50", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(runSim(c.args).status, c.status) << c.args;
+    for (const Case& c : cases) EXPECT_EQ(breed(c.args).status, c.status) << c.args;
 }
 
 }  // namespace

@@ -1,33 +1,18 @@
 // pekorina-sim prv, run as a player would run it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "files/registration.h"
 #include "files/tempDir.h"
+#include "support/runSim.h"
 
 namespace pekorina {
 namespace {
 
-struct SimRun {
-    int status = -1;
-    std::string out;
-};
-
-SimRun runSim(const std::string& args) {
-    SimRun r;
-    FILE* p = ::popen((std::string(PEKORINA_SIM) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int raw = ::pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using test::runSim;
+using test::SimRun;
 
 TEST(PrvTool, ShowsGoodFilesAndExitsTwoWhenAnyIsBroken) {
     test::TempDir app;

@@ -1,7 +1,6 @@
 // Whole races from replayed streams, the set-up files and the tracer program.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "race/race.h"
 #include "race_fixtures.h"
+#include "support/runSim.h"
 
 namespace pekorina {
 namespace {
@@ -331,17 +331,9 @@ class SimTest : public ::testing::Test {
         return path;
     }
     int run(const std::string& args, std::string* out = nullptr) {
-        const std::string outPath = dir + "/race_sim_out.txt";
-        const std::string cmd = std::string(PEKORINA_SIM) + " " + args + " >" + outPath + " 2>" +
-                                dir + "/race_sim_err.txt";
-        const int status = std::system(cmd.c_str());
-        if (out) {
-            std::ifstream in(outPath, std::ios::binary);
-            std::ostringstream s;
-            s << in.rdbuf();
-            *out = s.str();
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const test::SimRun r = test::runSim(args);
+        if (out) *out = r.out;
+        return r.status;
     }
     static std::string numbers(const std::vector<double>& v) {
         std::ostringstream s;
