@@ -2,7 +2,12 @@
 // A whole game for window tests: the real shell and windows, a recording MIDI device and cue
 // player, and a random source the test can replace.
 
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,9 +77,42 @@ struct TestGame {
 
 // A control of an open window by its design name, or nullptr.
 template <class T>
-T* control(TestGame& t, Win id, const QString& name) {
+T* control(const TestGame& t, Win id, const QString& name) {
     QWidget* w = t.shell->find(id);
     return w ? w->findChild<T*>(name) : nullptr;
+}
+
+// Deletes the windows closed so far, as the event loop would after the event that closed them.
+inline void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A click as the player makes it, on an enabled button on screen: on the indicator or the
+// caption's start, since the middle of a wide option box may be empty.
+inline void click(QAbstractButton* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    ASSERT_TRUE(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    settle();
+}
+
+// The text of the message box on screen, after a click on its one OK button. Every box of the
+// game carries the main window's caption.
+inline QString dismissMessage(TestGame& t) {
+    QMessageBox* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    if (!box) {
+        ADD_FAILURE() << "no message box";
+        return QStringLiteral("<no message>");
+    }
+    EXPECT_EQ(box->windowTitle(), t.shell->windowTitle());
+    EXPECT_EQ(box->buttons().size(), 1);
+    const QString text = box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    settle();
+    return text;
 }
 
 }  // namespace pekorina::test

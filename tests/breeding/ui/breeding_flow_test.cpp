@@ -21,6 +21,7 @@
 namespace pekorina {
 namespace {
 
+using test::dismissMessage;
 using test::TestGame;
 
 const QColor kRed(0xFF, 0x00, 0x00);
@@ -52,18 +53,15 @@ struct Flow {
 
     template <class T>
     T* control(Win id, const QString& name) const {
-        QWidget* w = window(id);
-        if (!w) ADD_FAILURE() << windowInfo(id).objectName << " is not open";
-        T* c = w ? w->findChild<T*>(name) : nullptr;
-        if (w && !c) ADD_FAILURE() << "no " << name.toStdString();
+        if (!window(id)) ADD_FAILURE() << windowInfo(id).objectName << " is not open";
+        T* c = test::control<T>(t, id, name);
+        if (window(id) && !c) ADD_FAILURE() << "no " << name.toStdString();
         return c;
     }
     QPushButton* button(Win id, const char* name) const {
         return control<QPushButton>(id, QString::fromLatin1(name));
     }
-    void click(Win id, const char* name) {
-        if (QPushButton* b = button(id, name)) QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void click(Win id, const char* name) { test::click(button(id, name)); }
     QLabel* name(Win id, int row) const {
         return control<QLabel>(id, QStringLiteral("lblKETO(%1)").arg(row));
     }
@@ -82,22 +80,6 @@ struct Flow {
                 out.push_back(c == kRed);
             }
         return out;
-    }
-    // The message box now showing: its text, after clicking its OK button.
-    QString dismissMessage() {
-        QMessageBox* box = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
-        if (!box) {
-            ADD_FAILURE() << "no message box";
-            return {};
-        }
-        EXPECT_EQ(box->windowTitle(), shell.windowTitle());
-        EXPECT_EQ(box->buttons().size(), 1);
-        const QString text = box->text();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        QApplication::processEvents();
-        return text;
     }
     QString page() const { return control<QLabel>(Win::TT, QStringLiteral("lblPAGE"))->text(); }
     QString sireButton(int i) const {
@@ -170,7 +152,7 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
         SCOPED_TRACE("home-made dam");
         const std::string drawn = g.damCode;
         f.click(Win::mKETO, "comOUT");
-        EXPECT_EQ(f.dismissMessage(),
+        EXPECT_EQ(dismissMessage(f.t),
                   QString::fromUtf8("データファイルが存在しないか壊れています"));
         EXPECT_EQ(g.damCode, drawn);
         EXPECT_EQ(f.names(Win::mKETO, 7), sevenRowNames(drawn));
@@ -311,12 +293,12 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
         SCOPED_TRACE("the name test");
         auto* box = f.control<QLineEdit>(Win::NAME, QStringLiteral("txtNAME"));
         f.click(Win::NAME, "comOK");
-        EXPECT_EQ(f.dismissMessage(), QStringLiteral("きちんと名前を入力してくだチュウ･･･。"));
+        EXPECT_EQ(dismissMessage(f.t), QStringLiteral("きちんと名前を入力してくだチュウ･･･。"));
         ASSERT_TRUE(f.window(Win::NAME));
 
         QTest::keyClicks(box, QStringLiteral("Chu 3456789"));  // 11 characters
         f.click(Win::NAME, "comOK");
-        EXPECT_EQ(f.dismissMessage(), QStringLiteral("名前は１０文字以内チュウ！"));
+        EXPECT_EQ(dismissMessage(f.t), QStringLiteral("名前は１０文字以内チュウ！"));
         EXPECT_EQ(box->text(), QString());
         ASSERT_TRUE(f.window(Win::NAME));
         EXPECT_EQ(g.week, -1);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -21,7 +22,9 @@
 namespace pekorina {
 namespace {
 
+using test::click;
 using test::control;
+using test::dismissMessage;
 using test::TestGame;
 
 QString text(TestGame& t, Win id, const char* name) {
@@ -29,28 +32,8 @@ QString text(TestGame& t, Win id, const char* name) {
     return l ? l->text() : QStringLiteral("<missing>");
 }
 
-void click(QAbstractButton* b) {
-    ASSERT_NE(b, nullptr);
-    // On the indicator or the caption's start: the middle of a wide option box may be empty.
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-}
-
 void clickOption(TestGame& t, int option) {
     click(control<QRadioButton>(t, Win::MAIN, QStringLiteral("optTYOKYO(%1)").arg(option)));
-}
-
-// The text of the message box on screen, dismissed with its OK button.
-QString dismissMessage() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible()) continue;
-        const QString text = box->text();
-        EXPECT_EQ(box->buttons().size(), 1);
-        box->button(QMessageBox::Ok)->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return text;
-    }
-    return QStringLiteral("<no message>");
 }
 
 void expectIdleMenu(TestGame& t) {
@@ -138,7 +121,7 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     const std::string goodDir = g.appDir;
     g.appDir = goodDir + "missing/";
     click(registerButton);
-    EXPECT_NE(dismissMessage(), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_NE(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
     EXPECT_NE(t.shell->find(Win::LAST), nullptr);
     g.appDir = goodDir;
 
@@ -146,11 +129,11 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     const QString prv = dir.filePath(QStringLiteral("ハヤテ.prv"));
     const QString dam = dir.filePath(QString::fromLatin1(kHomeMadeDamFile));
     click(damButton);
-    EXPECT_EQ(dismissMessage(), QString::fromUtf8(kHomeMadeDamWrittenMessage));
+    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kHomeMadeDamWrittenMessage));
     click(registerButton);
-    EXPECT_EQ(dismissMessage(), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
     click(registerButton);
-    EXPECT_EQ(dismissMessage(), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
     EXPECT_NE(t.shell->find(Win::LAST), nullptr);
     RegisteredMouse back;
     ASSERT_TRUE(readRegistrationFile(prv.toStdString(), back));
@@ -284,6 +267,39 @@ TEST(ResultsFlow, ClosingThePrivateRaceResultsResetsTheGame) {
     EXPECT_EQ(t.game.state.week, -1);
     EXPECT_EQ(t.game.state.races, 0) << "the reset discards the idle record's counting";
     EXPECT_EQ(t.lastTrack(), "open");
+    expectIdleMenu(t);
+}
+
+// Ending the game while a career's results are on screen: the results window's close action
+// ends the week, and must find the career already over, or it sets up week 13 and its music.
+TEST(ResultsFlow, EndingTheGameWithTheResultsOpenGoesIdleWithTheOpenTrack) {
+    TestGame t;
+    GameState& g = t.game.state;
+    prepareCareerRace(t);
+    g.week = 12;
+    g.musicTrack = "normal";
+    fillFinish(t);
+    ui::showResults(t.game);
+    ASSERT_NE(t.shell->find(Win::KEKA), nullptr);
+    ASSERT_EQ(g.resumeMusic, 1);
+    QStringList opened;
+    QObject::connect(t.shell->workspace(), &QMdiArea::subWindowActivated, [&](QMdiSubWindow* w) {
+        if (w) opened << w->objectName();
+    });
+    const std::size_t tracksBefore = t.midi.played.size();
+
+    t.shell->action(Menu::EXIT)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty());
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(g.week, -1);
+    EXPECT_EQ(g.rank, -1);
+    ASSERT_GT(t.midi.played.size(), tracksBefore);
+    for (std::size_t i = tracksBefore; i < t.midi.played.size(); ++i)
+        EXPECT_EQ(t.midi.played[i], g.appDir + "open.mid");
+    EXPECT_TRUE(t.midi.playing);
+    EXPECT_EQ(t.cues.played.back(), "Stop.wav");
     expectIdleMenu(t);
 }
 

@@ -19,34 +19,20 @@
 namespace pekorina {
 namespace {
 
+using test::click;
+using test::dismissMessage;
+using test::settle;
 using test::TestGame;
 
+// A control of the registration window.
 template <class T>
 T* control(TestGame& t, const char* name) {
-    QWidget* w = t.shell->find(Win::PR);
-    return w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    return test::control<T>(t, Win::PR, QString::fromLatin1(name));
 }
 
 QString label(TestGame& t, const char* name) {
     auto* l = control<QLabel>(t, name);
     return l ? l->text() : QStringLiteral("<missing>");
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The text of the message box on screen, dismissed with its OK button.
-QString dismissMessage() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        if (!box || !box->isVisible()) continue;
-        const QString text = box->text();
-        box->button(QMessageBox::Ok)->click();
-        settle();
-        return text;
-    }
-    return QStringLiteral("<no message>");
 }
 
 QString shownDirectory(TestGame& t) {
@@ -70,13 +56,6 @@ void clickFile(TestGame& t, const QString& file) {
     list->scrollToItem(found[0]);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(found[0]).center());
-}
-
-void click(QAbstractButton* b) {
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isEnabled());
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
-    settle();
 }
 
 void expectMenu(TestGame& t, bool idle) {
@@ -132,7 +111,7 @@ TEST(PrivateRaceFlow, SixFilesLeadToTheNewspaperAndAnEarlyCloseReturnsToIdle) {
     EXPECT_EQ(label(t, "lblPAPA"), QStringLiteral("ハイチュー"));
     // A broken file blanks the sire and takes the button away; name and record stay.
     clickFile(t, QStringLiteral("broken.prv"));
-    EXPECT_EQ(dismissMessage(), QString::fromUtf8(kBrokenFileMessage));
+    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kBrokenFileMessage));
     EXPECT_EQ(label(t, "lblNAME"), QStringLiteral("イチチュウ"));
     EXPECT_EQ(label(t, "lblPAPA"), QString());
     EXPECT_FALSE(control<QPushButton>(t, "comIN")->isEnabled());

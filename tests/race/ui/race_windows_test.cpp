@@ -15,18 +15,10 @@
 namespace pekorina {
 namespace {
 
+using test::click;
 using test::control;
+using test::settle;
 using test::TestGame;
-
-void click(QAbstractButton* b) {
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isVisible());
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void settle() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 std::string lastCue(const TestGame& t) {
     return t.cues.played.empty() ? std::string() : t.cues.played.back();
@@ -98,7 +90,9 @@ TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
     EXPECT_EQ(clock->interval(), 100);
     EXPECT_EQ(lastCue(t), "people1.wav");
 
-    // The real clock runs the race to the results.
+    // The window's own clock runs the race to the results; a tick is one step whatever its
+    // length, so it ticks faster here.
+    clock->setInterval(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->find(Win::KEKA) != nullptr; }, 180000));
     settle();
     EXPECT_EQ(t.shell->find(Win::RACE), nullptr);
