@@ -88,10 +88,7 @@ struct Flow {
     // Pages forward from the one shown to the page of `row` and clicks its button.
     void pickSire(int row) {
         while (t.game.state.sirePage != row / kSiresPerPage) click(Win::TT, "comNX");
-        QTest::mouseClick(
-            button(Win::TT,
-                   QStringLiteral("comTT(%1)").arg(row % kSiresPerPage).toLatin1().constData()),
-            Qt::LeftButton);
+        click(Win::TT, QStringLiteral("comTT(%1)").arg(row % kSiresPerPage).toLatin1().constData());
     }
 };
 
