@@ -163,27 +163,30 @@ TEST(RegistrationFile, AnyOneLetterChangedInACheckedGroupBreaksTheFile) {
 }
 
 // The test letter is counted over letters 1-24, the sire's group included and group 7 left out.
-// Groups 1-5 hold at most thirteen "P" and the sire's group one, so no true count is 15 and a
-// "P" after letter 24 belongs only to a file made by hand.
+// Abilities of at most 32767 hold at most three "P" each and their sum none, and a sire row at
+// most one, so no true count reaches 14 and a "P" after letter 24 (a count of 15) is never
+// right. Only the reason for the rejection shows whether it was counted: a sire group beyond
+// the table fails later than the count.
 TEST(RegistrationFile, TheTestLetterIsCountedOverTheFirst24Letters) {
     struct Case {
         const char* what;
-        double topSpeed, stamina, acceleration, spurt;  // 0 when only read
+        double topSpeed, stamina, acceleration, spurt;  // a mouse that writes `letters`
         const char* letters;
-        bool ok;
+        const char* brokenAt;  // the group the reader gives as the reason, or nullptr
     };
     const Case cases[] = {
         // 5, 10, 20, 0, their sum 35, sire 145 = 5 * 26 + 15; its "P" is the only one.
-        {"in the sire group", 0.5, 1, 2, 0, "AAAFAAAKAAAUAAAAAABJAAFPAAAB", true},
-        // 239033 (13 * 17576 + 10545), three times 10545 (15 * 676 + 15 * 26 + 15), their sum
-        // 270668 = 15 * 17576 + 10 * 676 + 10 * 26 + 8, sire 145: fourteen "P".
-        {"fourteen, the most a file holds", 23903.35, 1054.55, 1054.55, 1054.55,
-         "NPPPAPPPAPPPAPPPPKKIAAFPAAAO", true},
-        {"the fifteenth after letter 24", 0, 0, 0, 0, "NPPPAPPPAPPPAPPPPKKIAAFPAAAP", false},
+        {"in the sire group", 0.5, 1, 2, 0, "AAAFAAAKAAAUAAAAAABJAAFPAAAB", nullptr},
+        // Four times 28121 = 17576 + 15 * 676 + 15 * 26 + 15, their sum 112484 = 6 * 17576 +
+        // 10 * 676 + 10 * 26 + 8, sire 145: thirteen "P".
+        {"thirteen, the most a file holds", 2812.15, 2812.15, 2812.15, 2812.15,
+         "BPPPBPPPBPPPBPPPGKKIAAFPAAAN", nullptr},
+        // Sire 405 = 15 * 26 + 15: fourteen "P" in letters 1-24, and the fifteenth after them.
+        {"the fifteenth after letter 24", 0, 0, 0, 0, "BPPPBPPPBPPPBPPPGKKIAAPPAAAP", "7組目"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.ok) {
+        if (!c.brokenAt) {
             GameState g = retiredMouse("ソ表チュウ");
             g.topSpeed = c.topSpeed;
             g.stamina = c.stamina;
@@ -195,7 +198,11 @@ TEST(RegistrationFile, TheTestLetterIsCountedOverTheFirst24Letters) {
             EXPECT_EQ(bytes, goodFile(c.letters));
         }
         RegisteredMouse m;
-        EXPECT_EQ(parseRegistrationFile(goodFile(c.letters), m), c.ok);
+        std::string why;
+        EXPECT_EQ(parseRegistrationFile(goodFile(c.letters), m, why), !c.brokenAt);
+        if (c.brokenAt) {
+            EXPECT_EQ(why.rfind(c.brokenAt, 0), 0u) << why;
+        }
     }
 }
 
