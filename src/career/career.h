@@ -41,7 +41,8 @@ WeekRace raceOfWeek(int week, int rank, int wins, double races);
 
 // One full-width letter of "ＤＣＢＡＳ"; empty outside 0..4.
 std::string rankLetter(int rank);
-// The running mouse runs faster the fitter it is.
+// The running mouse runs faster the fitter it is, never faster than one display frame.
+inline constexpr int kMinAnimationInterval = 16;
 int animationInterval(int condition);
 std::string moodText(int condition, int trend);
 

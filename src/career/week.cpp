@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "career/career.h"
@@ -57,7 +58,8 @@ std::string rankLetter(int rank) {
 }
 
 int animationInterval(int condition) {
-    return 201 - 2 * condition;
+    // Faster than one display frame looks no different and costs a fifth of a core.
+    return std::max(201 - 2 * condition, kMinAnimationInterval);
 }
 
 std::string moodText(int condition, int trend) {

@@ -469,12 +469,12 @@ StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
 
 const CreditLine* demoCredit(int cameraStage) {
     static const CreditLine kLines[] = {
-        {20, 50, "開発 ペコリナ"},
-        {0, 38, "ちいさな足で　かけぬけて"},
-        {0, 20, "しっぽをたてて　風を切る"},
-        {0, 1, " ゴールのむこうで　だれが待つ"},
-        {20, 1, " きょうもみんなで　チュウと鳴く"},
-        {20, 22, "ペコリナ　制作　ペコリナチーム"},
+        {20, 50, "プログラム ペコリナチーム"},       // stage 1
+        {0, 38, "ちいさな足で　かけぬけて"},         // 2
+        {0, 20, "しっぽをたてて　風を切る"},         // 3
+        {0, 1, " ゴールのむこうで　だれが待つ"},     // 4
+        {20, 1, " きょうもみんなで　チュウと鳴く"},  // 5
+        {20, 22, "ペコリナ　制作　ペコリナチーム"},  // 6
     };
     if (cameraStage < 1 || cameraStage > 6) return nullptr;
     return &kLines[cameraStage - 1];

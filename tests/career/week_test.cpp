@@ -91,7 +91,10 @@ TEST(WeekView, MoodAtEachThresholdForBothTrends) {
 TEST(WeekView, RunningMouseIsFasterTheFitterItIs) {
     EXPECT_EQ(animationInterval(0), 201);
     EXPECT_EQ(animationInterval(50), 101);
-    EXPECT_EQ(animationInterval(100), 1);
+    // One display frame at most: 93 is the last condition above it.
+    EXPECT_EQ(animationInterval(92), 17);
+    EXPECT_EQ(animationInterval(93), 16);
+    EXPECT_EQ(animationInterval(100), 16);
 }
 
 TEST(AdvanceWeek, ResumesMusicOnceAndRetiresAfterTheLastWeek) {

@@ -1,5 +1,6 @@
 // frmMAIN: the week of the career, with the training options and the race of the week.
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -80,21 +81,39 @@ class WeekWindow : public QWidget {
     }
 
     void fill(const WeekView& v) {
-        setText(name_, v.nameCaption);
         setText(days_, v.days);
         raceButton_->setEnabled(true);
         setText(race_, v.race);
         raceButton_->setEnabled(v.raceHeld);
         rank_->setText(QString::fromStdString(v.rankLetter));
-        // The rank box sits at the right end of the name, inside the window.
-        const int right = kClientWidth - kRankBoxWidth - 4;
-        rank_->move(std::min(name_->geometry().right() + 6, right), rank_->y());
-        rank_->raise();
+        showNameCaption(QString::fromStdString(v.nameCaption));
         anime_->start(v.animationInterval);
         setText(mood_, v.mood);
     }
 
   private:
+    // The caption and the rank box side by side at its right end, both whole: a long name (ten
+    // full-width characters and "のランク" are wider than the window) is set narrower, in the
+    // same face and height, until it fits.
+    void showNameCaption(const QString& caption) {
+        constexpr int gap = 6;
+        const int room = kClientWidth - kRankBoxWidth - 4 - gap - name_->x();
+        QFont font = gothicFont(14.25);
+        const int natural = QFontMetrics(font).horizontalAdvance(caption);
+        if (natural > room) {
+            int stretch = 100 * room / natural;
+            do {
+                font.setStretch(stretch);
+                stretch -= 2;
+            } while (QFontMetrics(font).horizontalAdvance(caption) > room && stretch > 40);
+        }
+        name_->setFont(font);
+        name_->setText(caption);
+        name_->adjustSize();
+        rank_->move(name_->geometry().right() + 1 + gap, rank_->y());
+        rank_->raise();
+    }
+
     static void setText(QLabel* label, const std::string& text) {
         label->setText(QString::fromStdString(text));
         label->adjustSize();

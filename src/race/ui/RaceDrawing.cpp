@@ -80,11 +80,12 @@ void maskThenSprite(QPainter& p, QPoint at, const QImage& src, QRect mask, QRect
 }
 
 // Blank lines from the top of the course, then the text at its tab column, white, no background.
-// A blank line is one em of the font: the Gothic faces we substitute add a few pixels of line gap,
-// which over twenty lines would push the bottom credits off the course.
+// The course is drawn in pixels, so the font and a blank line are too: 20.25 points on a 96 dpi
+// screen, 27 pixels whatever the screen. A blank line is one em: the Gothic faces we substitute add
+// a few pixels of line gap, which over twenty lines would push the bottom credits off the course.
 void printCredit(QPainter& p, const CreditLine& line) {
+    constexpr int em = 27;
     QFont font = gothicFont();
-    const int em = qRound(20.25 * p.device()->logicalDpiY() / 72.0);
     font.setPixelSize(em);
     const QFontMetrics m(font, p.device());
     p.setFont(font);
