@@ -12,6 +12,7 @@
 #include "privaterace/ui/PrivateRace.h"
 #include "race/ui/Race.h"
 #include "shell/Game.h"
+#include "shell/InputRules.h"
 #include "state/tables.h"
 
 namespace pekorina {
@@ -102,9 +103,13 @@ Shell::Shell(Game& game) : game_(game) {
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("workspace"));
     area_->setBackground(palette().brush(QPalette::Dark));
+    // A main window made smaller than a child must still reach all of it.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
     buildMenus();
     resize(kMainWindowSize);
+    qApp->installEventFilter(new InputRules(this));
 }
 
 Shell::~Shell() {
@@ -240,6 +245,14 @@ QWidget* Shell::open(Win id) {
     sub->move(at);
     open_[index(id)] = sub;
     sub->show();
+    // As a window opens, its first control takes the keyboard, so Enter or Space can press it.
+    for (QWidget* w = contents->nextInFocusChain(); w && w != contents; w = w->nextInFocusChain()) {
+        if (contents->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisibleTo(contents)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
     return contents;
 }
 

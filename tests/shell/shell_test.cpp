@@ -5,6 +5,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "shell/fonts.h"
@@ -288,6 +291,84 @@ TEST(Shell, CentreChildUsesOuterSizesWithoutClamping) {
 
 namespace pekorina {
 namespace {
+
+// A stand-in window with one button at a fixed place; a click runs `onClick`.
+WindowPlugin buttonWindow(std::function<void(Game&)> onClick) {
+    return {[onClick](Game& game) -> QWidget* {
+                auto* w = new QWidget;
+                auto* b = new QPushButton(QStringLiteral("b"), w);
+                b->setObjectName(QStringLiteral("button"));
+                b->setGeometry(10, 10, 100, 30);
+                QObject::connect(b, &QPushButton::clicked, w, [&game, onClick] { onClick(game); });
+                return w;
+            },
+            {}};
+}
+
+QPushButton* buttonOf(TestGame& t, Win id) {
+    return test::control<QPushButton>(t, id, QStringLiteral("button"));
+}
+
+// A button that opens a window, double-clicked: however the second press arrives, it never acts
+// on the window the first click opened, and a single click there works at once.
+TEST(Shell, SecondPressOfADoubleClickNeverActsOnTheWindowItOpened) {
+    enum class Second { DoubleClickEvent, QuickPress };
+    for (Second second : {Second::DoubleClickEvent, Second::QuickPress}) {
+        SCOPED_TRACE(static_cast<int>(second));
+        TestGame t;
+        int opened = 0;
+        int pressedInNew = 0;
+        PluginStandIn week(Win::MAIN, buttonWindow([&](Game& game) {
+                               ++opened;
+                               game.shell->open(Win::NEWS);
+                           }));
+        PluginStandIn news(Win::NEWS, buttonWindow([&](Game&) { ++pressedInNew; }));
+        t.shell->open(Win::MAIN);
+        QPushButton* first = buttonOf(t, Win::MAIN);
+        const QPoint at = first->rect().center();
+        const QPoint globalAt = first->mapToGlobal(at);
+
+        QTest::mousePress(first, Qt::LeftButton, {}, at);
+        const ulong firstPress = static_cast<ulong>(QTest::lastMouseTimestamp);
+        QTest::mouseRelease(first, Qt::LeftButton, {}, at);
+        ASSERT_EQ(opened, 1);
+        QPushButton* inNew = buttonOf(t, Win::NEWS);
+        ASSERT_NE(inNew, nullptr);
+        const QPoint local = inNew->mapFromGlobal(globalAt);
+        const QPoint target = inNew->rect().contains(local) ? local : inNew->rect().center();
+        if (second == Second::DoubleClickEvent) {
+            QTest::mouseDClick(inNew, Qt::LeftButton, {}, target);
+        } else {
+            // Pressed 100 ms after the first, where the first was.
+            QMouseEvent press(QEvent::MouseButtonPress, target, globalAt, Qt::LeftButton,
+                              Qt::LeftButton, {});
+            press.setTimestamp(firstPress + 100);
+            QApplication::sendEvent(inNew, &press);
+        }
+        QTest::mouseRelease(inNew, Qt::LeftButton, {}, target);
+        EXPECT_EQ(pressedInNew, 0);
+        EXPECT_FALSE(inNew->isDown());
+
+        QTest::mouseClick(inNew, Qt::LeftButton, {}, target);
+        EXPECT_EQ(pressedInNew, 1);
+        EXPECT_EQ(opened, 1);
+    }
+}
+
+// Enter presses the focused button as Space does, in a plain child window.
+TEST(Shell, EnterAndSpacePressTheFocusedButton) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        TestGame t;
+        int pressed = 0;
+        PluginStandIn week(Win::MAIN, buttonWindow([&](Game&) { ++pressed; }));
+        t.shell->open(Win::MAIN);
+        QPushButton* b = buttonOf(t, Win::MAIN);
+        b->setFocus();
+        QTest::keyClick(b, key);
+        EXPECT_EQ(pressed, 1);
+    }
+}
 
 TEST(Fonts, JapaneseGothicFacesResolveToTheIpaFonts) {
     EXPECT_EQ(QFontInfo(gothicFont()).family(), QStringLiteral("IPAPGothic"));
