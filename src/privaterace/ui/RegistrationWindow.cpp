@@ -1,18 +1,28 @@
 // frmPR: one mouse of the private race is picked from a registration file and registered.
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStorageInfo>
-#include <QTreeView>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QTreeWidget>
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "files/registration.h"
 #include "privaterace/privateRace.h"
@@ -22,6 +32,7 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "state/text.h"
 
 namespace pekorina::ui {
 
@@ -31,24 +42,185 @@ QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// Paths are kept as the file system's own bytes: a folder or file unpacked from another system
+// may carry a code page 932 name, which no text decoding would give back.
+using RawPath = QByteArray;
+
+constexpr int kPathRole = Qt::UserRole;
+
+// A name as the player reads it: UTF-8 as it is, else code page 932, else with replacement marks.
+QString displayName(const QByteArray& raw) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(raw);
+    if (!utf8.hasError()) return text;
+    std::string decoded;
+    if (fromCp932(std::string_view(raw.constData(), static_cast<std::size_t>(raw.size())), decoded))
+        return QString::fromStdString(decoded);
+    return text;
+}
+
+bool lessIgnoringCase(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+RawPath joinPath(const RawPath& dir, const QByteArray& name) {
+    return dir.endsWith('/') ? dir + name : dir + '/' + name;
+}
+
+// An absolute path without ".", ".." or doubled and trailing slashes, byte for byte.
+RawPath cleanPath(RawPath path) {
+    if (!path.startsWith('/')) path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+    QList<QByteArray> kept;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".") continue;
+        if (part == "..") {
+            if (!kept.isEmpty()) kept.removeLast();
+            continue;
+        }
+        kept << part;
+    }
+    return '/' + kept.join('/');
+}
+
+bool isDirectory(const RawPath& path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Entry {
+    QByteArray raw;
+    QString shown;
+};
+
+// The folders (hidden ones left out) or the regular "*.prv" files of a folder, in any letter case
+// and hidden ones included: the writer makes ".x.prv" from a name starting with ".". Sorted by
+// the name shown, ignoring case.
+std::vector<Entry> listFolder(const RawPath& dir, bool folders) {
+    std::vector<Entry> out;
+    DIR* d = ::opendir(dir.constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::stat(joinPath(dir, name).constData(), &st) != 0) continue;
+        const bool wanted = folders ? S_ISDIR(st.st_mode) && !name.startsWith('.')
+                                    : S_ISREG(st.st_mode) && name.toLower().endsWith(".prv");
+        if (wanted) out.push_back({name, displayName(name)});
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(),
+              [](const Entry& a, const Entry& b) { return lessIgnoringCase(a.shown, b.shown); });
+    return out;
+}
+
 // Places the player can browse from: the whole file system, the home directory and whatever
 // removable media are mounted (a friend's mouse usually arrives on one).
-QStringList driveRoots() {
-    QStringList roots{QStringLiteral("/"), QDir::homePath()};
+QList<RawPath> driveRoots() {
+    QList<RawPath> roots{"/", QFile::encodeName(QDir::homePath())};
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         const QString root = v.rootPath();
         const bool removable = root.startsWith(QStringLiteral("/media/")) ||
                                root.startsWith(QStringLiteral("/mnt/")) ||
                                root.startsWith(QStringLiteral("/run/media/"));
-        if (removable && v.isValid() && v.isReady() && !roots.contains(root)) roots << root;
+        const RawPath raw = QFile::encodeName(root);
+        if (removable && v.isValid() && v.isReady() && !roots.contains(raw)) roots << raw;
     }
     return roots;
 }
 
-bool isUnder(const QString& path, const QString& root) {
-    if (root == QStringLiteral("/")) return true;
-    return path == root || path.startsWith(root + QLatin1Char('/'));
+bool isUnder(const RawPath& path, const RawPath& root) {
+    if (root == "/") return path.startsWith('/');
+    return path == root || path.startsWith(root + '/');
 }
+
+// Dir1: the current folder's path from the drive's root, one row per folder, each indented under
+// the one before, the current folder highlighted, then its subfolders. A double click or Enter
+// on a row goes there.
+class FolderList : public QTreeWidget {
+  public:
+    explicit FolderList(QWidget* parent) : QTreeWidget(parent) {
+        setHeaderHidden(true);
+        setColumnCount(1);
+        setRootIsDecorated(false);
+        setItemsExpandable(false);
+        setIndentation(10);
+        setUniformRowHeights(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header()->setStretchLastSection(false);
+        connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+            if (item) go(item->data(0, kPathRole).toByteArray());
+        });
+    }
+
+    std::function<void(const RawPath&)> changed;  // the folder shown changed
+
+    const RawPath& path() const { return path_; }
+
+    // Shows `path` below the drive `root` (a folder at or above it).
+    void showFolder(const RawPath& root, const RawPath& path) {
+        root_ = root;
+        path_ = path;
+        clear();
+        const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+        auto* item = new QTreeWidgetItem(this, {displayName(root)});
+        item->setIcon(0, open);
+        item->setData(0, kPathRole, root);
+        RawPath at = root;
+        const QList<QByteArray> parts = path.mid(root.size()).split('/');
+        for (const QByteArray& part : parts) {
+            if (part.isEmpty()) continue;
+            at = joinPath(at, part);
+            item = new QTreeWidgetItem(item, {displayName(part)});
+            item->setIcon(0, open);
+            item->setData(0, kPathRole, at);
+        }
+        current_ = item;
+        for (const Entry& sub : listFolder(path, true)) {
+            auto* child = new QTreeWidgetItem(current_, {sub.shown});
+            child->setIcon(0, closed);
+            child->setData(0, kPathRole, joinPath(path, sub.raw));
+        }
+        expandAll();
+        const QSignalBlocker block(this);
+        setCurrentItem(current_);
+        // The current folder and as many of its subfolders as fit.
+        if (current_->childCount() > 0) scrollToItem(current_->child(current_->childCount() - 1));
+        scrollToItem(current_, QAbstractItemView::PositionAtTop);
+        scrollToItem(current_);
+        // Deep down, the rows step past the right edge: bring the current name in whole.
+        QScrollBar* across = horizontalScrollBar();
+        across->setValue(0);
+        const QRect row = visualItemRect(current_);
+        const int overhang = row.right() + 2 - viewport()->width();
+        if (overhang > 0) across->setValue(std::min(overhang, row.left()));
+    }
+
+    // Goes to another folder of the same drive.
+    void go(const RawPath& path) {
+        if (path == path_ || !isDirectory(path)) return;
+        showFolder(root_, path);
+        if (changed) changed(path_);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        // Enter goes into the highlighted folder, as a double click does.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+            go(currentItem()->data(0, kPathRole).toByteArray());
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+
+  private:
+    RawPath root_;
+    RawPath path_;
+    QTreeWidgetItem* current_ = nullptr;
+};
 
 class RegistrationWindow : public QWidget {
   public:
@@ -69,23 +241,14 @@ class RegistrationWindow : public QWidget {
         drives_ = new QComboBox(this);
         drives_->setObjectName(QStringLiteral("Drive1"));
         drives_->setGeometry(224, 6, 206, 22);
-        for (const QString& root : driveRoots()) drives_->addItem(root, root);
+        for (const RawPath& root : driveRoots()) drives_->addItem(displayName(root), root);
         connect(drives_, &QComboBox::activated, this,
-                [this](int i) { setDrive(drives_->itemData(i).toString()); });
+                [this](int i) { setDrive(drives_->itemData(i).toByteArray()); });
 
-        model_ = new QFileSystemModel(this);
-        model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-        model_->setReadOnly(true);
-        dirs_ = new QTreeView(this);
+        dirs_ = new FolderList(this);
         dirs_->setObjectName(QStringLiteral("Dir1"));
         dirs_->setGeometry(224, 32, 206, 112);
-        dirs_->setModel(model_);
-        dirs_->setHeaderHidden(true);
-        for (int c = 1; c < model_->columnCount(); ++c) dirs_->hideColumn(c);
-        connect(dirs_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex& current) {
-                    if (!followingPath_ && current.isValid()) showFiles(model_->filePath(current));
-                });
+        dirs_->changed = [this](const RawPath& path) { showFiles(path); };
 
         files_ = new QListWidget(this);
         files_->setObjectName(QStringLiteral("filTYU"));
@@ -93,9 +256,8 @@ class RegistrationWindow : public QWidget {
         // Arrow keys move through the files as a click does: the labels always show the mouse
         // of the highlighted file.
         connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (row >= 0) readFile(files_->item(row)->text());
+            if (row >= 0) readFile(files_->item(row)->data(kPathRole).toByteArray());
         });
-
         register_ = new QPushButton(QStringLiteral("登録"), this);
         register_->setObjectName(QStringLiteral("comIN"));
         QFont big(QStringLiteral("ＭＳ 明朝"));
@@ -129,55 +291,50 @@ class RegistrationWindow : public QWidget {
     void display(const RegistrationView& v) {
         now_->setText(qs(v.caption));
         if (QAbstractButton* o = distances_->button(v.distance)) o->setChecked(true);
-        setDirectory(qs(v.directory));
+        setDirectory(RawPath::fromStdString(v.directory));
     }
 
   private:
     // The drive list follows the directory: the most specific place that holds it.
-    void setDirectory(QString path) {
-        path = QDir::cleanPath(path);
+    void setDirectory(const RawPath& wanted) {
+        RawPath path = cleanPath(wanted);
         // A directory removed since the last pick: its nearest surviving parent.
-        QDir dir(path);
-        while (!dir.exists() && dir.cdUp()) {
+        while (path.size() > 1 && !isDirectory(path)) {
+            const int slash = static_cast<int>(path.lastIndexOf('/'));
+            path = slash > 0 ? path.left(slash) : RawPath("/");
         }
-        path = dir.exists() ? dir.absolutePath() : QDir::rootPath();
+        if (!isDirectory(path)) path = "/";
         int best = 0;
         for (int i = 0; i < drives_->count(); ++i) {
-            const QString root = drives_->itemData(i).toString();
-            if (isUnder(path, root) && root.size() > drives_->itemData(best).toString().size())
+            const RawPath root = drives_->itemData(i).toByteArray();
+            if (isUnder(path, root) && root.size() > drives_->itemData(best).toByteArray().size())
                 best = i;
         }
         {
             const QSignalBlocker block(drives_);
             drives_->setCurrentIndex(best);
         }
-        showTree(drives_->itemData(best).toString(), path);
-    }
-
-    void setDrive(const QString& root) { showTree(root, root); }
-
-    void showTree(const QString& root, const QString& path) {
-        model_->setRootPath(root);
-        dirs_->setRootIndex(model_->index(root));
-        followingPath_ = true;
-        const QModelIndex at = model_->index(path);
-        dirs_->setCurrentIndex(at);
-        dirs_->expand(at);
-        dirs_->scrollTo(at);
-        followingPath_ = false;
+        dirs_->showFolder(drives_->itemData(best).toByteArray(), path);
         showFiles(path);
     }
 
-    void showFiles(const QString& path) {
+    void setDrive(const RawPath& root) {
+        dirs_->showFolder(root, root);
+        showFiles(root);
+    }
+
+    void showFiles(const RawPath& path) {
         dirPath_ = path;
         const QSignalBlocker block(files_);
         files_->clear();
-        // Without QDir::CaseSensitive the pattern also takes "*.PRV" from other systems.
-        files_->addItems(QDir(path).entryList({QStringLiteral("*.prv")}, QDir::Files, QDir::Name));
+        for (const Entry& e : listFolder(path, false)) {
+            auto* item = new QListWidgetItem(e.shown, files_);
+            item->setData(kPathRole, e.raw);
+        }
         files_->setCurrentRow(-1);
     }
 
-    void readFile(const QString& fileName) {
+    void readFile(const QByteArray& fileName) {
         RegisteredMouse m;
         if (!readEntryFile(game_.state, game_.field, dirPath_.toStdString(), fileName.toStdString(),
                            m)) {
@@ -208,13 +365,11 @@ class RegistrationWindow : public QWidget {
     QLabel* data_;
     QLabel* papa_;
     QComboBox* drives_;
-    QFileSystemModel* model_;
-    QTreeView* dirs_;
+    FolderList* dirs_;
     QListWidget* files_;
     QPushButton* register_;
     QButtonGroup* distances_;
-    QString dirPath_;
-    bool followingPath_ = false;
+    RawPath dirPath_;
 };
 
 const bool registered =

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -11,7 +12,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+#include <limits>
+#include <set>
 
 #include "files/registration.h"
 #include "support/TestGame.h"
@@ -24,6 +29,8 @@ using test::dismissMessage;
 using test::settle;
 using test::TestGame;
 
+using test::control;
+
 // A control of the registration window.
 template <class T>
 T* control(TestGame& t, const char* name) {
@@ -35,17 +42,55 @@ QString label(TestGame& t, const char* name) {
     return l ? l->text() : QStringLiteral("<missing>");
 }
 
-QString shownDirectory(TestGame& t) {
-    auto* tree = control<QTreeView>(t, "Dir1");
-    if (!tree) return QStringLiteral("<missing>");
-    return static_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex());
+QString pathOf(const QTreeWidgetItem* item) {
+    return item ? QFile::decodeName(item->data(0, Qt::UserRole).toByteArray())
+                : QStringLiteral("<none>");
 }
 
-// What the player does in the directory list: click the directory.
+QString shownDirectory(TestGame& t) {
+    auto* tree = control<QTreeWidget>(t, "Dir1");
+    return tree ? pathOf(tree->currentItem()) : QStringLiteral("<missing>");
+}
+
+// What the player does: the drive "/", then Enter on each folder of the way down.
 void browseTo(TestGame& t, const QString& dir) {
-    auto* tree = control<QTreeView>(t, "Dir1");
+    auto* drives = control<QComboBox>(t, "Drive1");
+    auto* tree = control<QTreeWidget>(t, "Dir1");
+    ASSERT_TRUE(drives && tree);
+    const int root = drives->findData(QByteArray("/"));
+    ASSERT_GE(root, 0);
+    drives->setCurrentIndex(root);
+    emit drives->activated(root);
+    QString at;
+    for (const QString& part : dir.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        QTreeWidgetItem* current = tree->currentItem();
+        ASSERT_NE(current, nullptr);
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < current->childCount(); ++i)
+            if (pathOf(current->child(i)) == at) next = current->child(i);
+        ASSERT_NE(next, nullptr) << at.toStdString();
+        tree->setCurrentItem(next);
+        QTest::keyClick(tree, Qt::Key_Return);
+        ASSERT_EQ(shownDirectory(t), at);
+    }
+}
+
+QStringList fileNames(TestGame& t) {
+    QStringList names;
+    auto* list = control<QListWidget>(t, "filTYU");
+    for (int i = 0; list && i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+}
+
+// The current folder is highlighted and inside the visible part of the list.
+void expectCurrentFolderInView(TestGame& t) {
+    auto* tree = control<QTreeWidget>(t, "Dir1");
     ASSERT_NE(tree, nullptr);
-    tree->setCurrentIndex(static_cast<QFileSystemModel*>(tree->model())->index(dir));
+    QTreeWidgetItem* current = tree->currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_TRUE(current->isSelected());
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(current)));
 }
 
 void clickFile(TestGame& t, const QString& file) {
@@ -66,7 +111,7 @@ void expectMenu(TestGame& t, bool idle) {
     EXPECT_FALSE(t.shell->action(Menu::KETO)->isEnabled());
 }
 
-TEST(PrivateRaceFlow, SixFilesLeadToTheNewspaperAndAnEarlyCloseReturnsToIdle) {
+TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
     QTemporaryDir stable;
     ASSERT_TRUE(stable.isValid());
     const std::vector<std::string> names = {"イチチュウ", "ニチュウ", "サンチュウ",
@@ -100,6 +145,7 @@ TEST(PrivateRaceFlow, SixFilesLeadToTheNewspaperAndAnEarlyCloseReturnsToIdle) {
     EXPECT_EQ(t.lastTrack(), "gaisen");
     EXPECT_EQ(label(t, "lblNOW"), QStringLiteral(" 1匹目登録中"));
     EXPECT_EQ(shownDirectory(t), appDir);
+    expectCurrentFolderInView(t);
     EXPECT_TRUE(control<QRadioButton>(t, "optKY(1)")->isChecked());
     EXPECT_FALSE(control<QPushButton>(t, "comIN")->isEnabled());
 
@@ -148,6 +194,115 @@ TEST(PrivateRaceFlow, SixFilesLeadToTheNewspaperAndAnEarlyCloseReturnsToIdle) {
     }
     EXPECT_EQ(t.game.state.raceDistance, 2);
     EXPECT_EQ(t.game.state.courseVariant, 1);
+
+    // The race runs to its results; closing them ends the private race.
+    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
+    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
+    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
+    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
+    ASSERT_NE(clock, nullptr);
+    clock->setInterval(1);  // quicker ticks: the steps are the same
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->isOpen(Win::KEKA); }, 120000));
+    settle();
+    EXPECT_FALSE(t.shell->isOpen(Win::RACE));
+    std::set<int> places;
+    for (const Runner& r : t.game.field.runners) places.insert(r.placing);
+    EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
+    EXPECT_FALSE(t.shell->isOpen(Win::KEKA));
+    EXPECT_FALSE(t.shell->isOpen(Win::MAIN));
+    expectMenu(t, true);
+    EXPECT_EQ(t.lastTrack(), "open");
+    EXPECT_EQ(t.game.state.week, -1);
+}
+
+// Dir1 shows the way from the drive's root down to the current folder, one indented row each,
+// then the subfolders; filTYU lists every registration file, whatever its name.
+TEST(PrivateRaceFlow, FolderListShowsWhereItIsAndFilesOfEveryName) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // Deep enough that the current folder would be out of view at the top of the list.
+    const QString deep = tmp.path() + QStringLiteral("/a/b/c/d/e/f/g/h/i/j/k");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    for (const char* sub : {"Zeta", "alpha", ".hidden", "dir.prv"})
+        ASSERT_TRUE(QDir(deep).mkdir(QString::fromLatin1(sub)));
+    const QByteArray rawDeep = QFile::encodeName(deep);
+    auto touch = [](const QByteArray& path, const QByteArray& bytes = "x") {
+        QFile f(QFile::decodeName(path));
+        if (!f.open(QIODevice::WriteOnly)) return false;
+        f.write(bytes);
+        return true;
+    };
+    for (const char* name : {"b.prv", "A.PRV", ".x.prv", "notes.txt"})
+        ASSERT_TRUE(touch(rawDeep + '/' + name));
+    ASSERT_TRUE(touch(rawDeep + "/alpha/in-alpha.prv"));
+    {
+        // A mouse whose file came from another system with a code page 932 name (チュウ.prv);
+        // QFile cannot make such a name, rename can.
+        GameState g;
+        g.appDir = deep.toStdString() + "/";
+        g.mouseName = "チュウ";
+        g.pedigreeCode = "001" + std::string(42, '0');
+        ASSERT_TRUE(writeRegistrationFile(g).ok);
+        ASSERT_EQ(std::rename((rawDeep + "/チュウ.prv").constData(),
+                              (rawDeep + "/\x83\x60\x83\x85\x83\x45.prv").constData()),
+                  0);
+        // Bytes that are neither UTF-8 nor code page 932.
+        ASSERT_TRUE(touch(rawDeep + "/tmp.prv"));
+        ASSERT_EQ(
+            std::rename((rawDeep + "/tmp.prv").constData(), (rawDeep + "/\x81.prv").constData()),
+            0);
+    }
+
+    // QTemporaryDir cannot remove what QFile cannot name.
+    struct RemoveRaw {
+        QByteArray dir;
+        ~RemoveRaw() {
+            for (const char* name : {"/\x83\x60\x83\x85\x83\x45.prv", "/\x81.prv"})
+                std::remove((dir + name).constData());
+        }
+    } removeRaw{rawDeep};
+
+    TestGame t;
+    t.shell->action(Menu::RACE)->trigger();
+    browseTo(t, deep);
+    expectCurrentFolderInView(t);
+
+    auto* tree = control<QTreeWidget>(t, "Dir1");
+    QStringList way;
+    int indent = std::numeric_limits<int>::min();
+    for (QTreeWidgetItem* item = tree->topLevelItem(0); item;
+         item = item->childCount() > 0 && item != tree->currentItem() ? item->child(0) : nullptr) {
+        way << pathOf(item);
+        const int left = tree->visualItemRect(item).left();
+        EXPECT_GT(left, indent) << pathOf(item).toStdString();
+        indent = left;
+    }
+    EXPECT_EQ(way.first(), QStringLiteral("/"));
+    EXPECT_EQ(way.last(), deep);
+    EXPECT_EQ(way.size(), deep.count(QLatin1Char('/')) + 1);
+    QStringList subfolders;
+    for (int i = 0; i < tree->currentItem()->childCount(); ++i)
+        subfolders << tree->currentItem()->child(i)->text(0);
+    EXPECT_EQ(subfolders, (QStringList{QStringLiteral("alpha"), QStringLiteral("dir.prv"),
+                                       QStringLiteral("Zeta")}));
+
+    EXPECT_EQ(fileNames(t), (QStringList{QStringLiteral(".x.prv"), QStringLiteral("A.PRV"),
+                                         QStringLiteral("b.prv"), QStringLiteral("チュウ.prv"),
+                                         QStringLiteral("\uFFFD.prv")}));
+    // Opened by its own bytes, not by the name shown.
+    clickFile(t, QStringLiteral("チュウ.prv"));
+    EXPECT_EQ(label(t, "lblNAME"), QStringLiteral("チュウ"));
+    EXPECT_TRUE(control<QPushButton>(t, "comIN")->isEnabled());
+
+    // A double click on a subfolder goes there, and the files follow.
+    QTreeWidgetItem* alpha = tree->currentItem()->child(0);
+    const QPoint at = tree->visualItemRect(alpha).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(shownDirectory(t), deep + QStringLiteral("/alpha"));
+    expectCurrentFolderInView(t);
+    EXPECT_EQ(fileNames(t), QStringList{QStringLiteral("in-alpha.prv")});
 }
 
 }  // namespace
