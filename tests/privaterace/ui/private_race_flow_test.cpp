@@ -114,6 +114,8 @@ void expectMenu(TestGame& t, bool idle) {
 TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
     QTemporaryDir stable;
     ASSERT_TRUE(stable.isValid());
+    // The last mouse is stuck: top speed 0, which a registration file can carry.
+    auto speed = [](std::size_t i) { return i == 5 ? 0.0 : 10 + static_cast<double>(i); };
     const std::vector<std::string> names = {"イチチュウ", "ニチュウ", "サンチュウ",
                                             "ヨンチュウ", "ゴチュウ", "ロクチュウ"};
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -122,7 +124,7 @@ TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
         g.mouseName = names[i];
         g.races = 48;
         g.wins = 20;
-        g.topSpeed = 10 + static_cast<double>(i);
+        g.topSpeed = speed(i);
         g.stamina = 20;
         g.acceleration = 1;
         g.spurt = 2;
@@ -190,12 +192,13 @@ TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
     expectMenu(t, false);
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(t.game.field.runners[i].name, names[i]) << i;
-        EXPECT_DOUBLE_EQ(t.game.field.runners[i].topSpeed, 10 + static_cast<double>(i)) << i;
+        EXPECT_DOUBLE_EQ(t.game.field.runners[i].topSpeed, speed(i)) << i;
     }
     EXPECT_EQ(t.game.state.raceDistance, 2);
     EXPECT_EQ(t.game.state.courseVariant, 1);
 
-    // The race runs to its results; closing them ends the private race.
+    // The race ends although the stuck mouse never crosses, and shows its results; closing them
+    // ends the private race.
     click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
     ASSERT_TRUE(t.shell->isOpen(Win::RACE));
     click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
@@ -208,6 +211,7 @@ TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
     std::set<int> places;
     for (const Runner& r : t.game.field.runners) places.insert(r.placing);
     EXPECT_EQ(places, (std::set<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(t.game.field.runners[5].placing, 6);
     click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
     EXPECT_FALSE(t.shell->isOpen(Win::KEKA));
     EXPECT_FALSE(t.shell->isOpen(Win::MAIN));
