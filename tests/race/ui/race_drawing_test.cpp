@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "race/race.h"
 #include "race/ui/Race.h"
@@ -108,6 +110,39 @@ TEST(RaceDrawing, FinishPostStandsOnTheCourseThroughItsMask) {
                 ASSERT_EQ(layer.pixel(x, y), want) << variant << ": " << x << "," << y;
             }
         EXPECT_GT(cut, 100) << "the post shows";
+    }
+}
+
+// The course is in pixels, so are the credits: twenty blank lines put a line's text in the row
+// band from 540 to 567 on any screen.
+TEST(RaceDrawing, DemoCreditsSitInPixelsWhateverTheScreensDpi) {
+    GameState g;
+    g.demoMode = 1;
+    g.courseVariant = 1;
+    RaceField f;
+    for (Runner& r : f.runners) r.x = 5000;
+    for (int stage : {1, 5}) {
+        f.cameraStage = stage;
+        std::vector<QImage> drawn;
+        for (int dotsPerMetre : {3780, 7559}) {  // 96 and 192 dpi
+            QImage layer = ui::makeLayer();
+            layer.setDotsPerMeterX(dotsPerMetre);
+            layer.setDotsPerMeterY(dotsPerMetre);
+            ui::drawScene(layer, g, f);
+            drawn.push_back(layer);
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << stage;
+        const QImage& course = ui::coursePicture();
+        int top = INT_MAX;
+        int bottom = -1;
+        for (int y = 0; y < ui::kCourseHeight; ++y)
+            for (int x = 0; x < ui::kCourseWidth; ++x)
+                if (drawn[1].pixel(x, y) != course.pixel(x, y)) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+        EXPECT_GE(top, 540) << stage;
+        EXPECT_LT(bottom, 540 + 27) << stage;
     }
 }
 
