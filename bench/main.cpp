@@ -5,13 +5,11 @@
 #include <QApplication>
 
 #include "shell/fonts.h"
-#include "state/tables.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     pekorina::installFontSubstitutions();
     QApplication app(argc, argv);
-    pekorina::fillTables();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -42,7 +42,7 @@ std::array<int, kPedigreeGroups + 1> groupsOf(const std::string& code) {
 }
 
 std::array<int, kSireGroups + 1> sireGroupsOf(int sireRow) {
-    const std::string& code = sireCatalogue.at(static_cast<std::size_t>(sireRow)).sireCode;
+    const std::string_view code = sireCatalogue.at(static_cast<std::size_t>(sireRow)).sireCode;
     std::array<int, kSireGroups + 1> s{};
     for (int g = 1; g <= kSireGroups; ++g) s[g] = codeGroup(code, g - 1);
     return s;
@@ -213,17 +213,17 @@ const AncestorEntry& ancestorAt(int number) {
 // Dam choice
 
 std::string drawDamCode(Random& r) {
-    auto code = [](int row) -> const std::string& {
-        return sireCatalogue[static_cast<std::size_t>(row)].sireCode;
+    auto code = [](int row) {
+        return std::string(sireCatalogue[static_cast<std::size_t>(row)].sireCode);
     };
     // Each later sire sits nearer the dam, so his piece goes in front.
-    const std::string& s1 = code(drawIndex(r, kSireCount));
+    const std::string s1 = code(drawIndex(r, kSireCount));
     std::string dam = s1.substr(0, 3);
-    const std::string& s2 = code(drawIndex(r, kSireCount));
+    const std::string s2 = code(drawIndex(r, kSireCount));
     dam = s2.substr(0, 6) + dam;
-    const std::string& s3 = code(drawIndex(r, kSireCount));
+    const std::string s3 = code(drawIndex(r, kSireCount));
     dam = s3.substr(0, 9) + s3.substr(15, 3) + dam;
-    const std::string& s4 = code(drawIndex(r, kSireCount));
+    const std::string s4 = code(drawIndex(r, kSireCount));
     return s4 + dam;
 }
 

@@ -179,7 +179,7 @@ int survey(const Options& o, const std::string& fixedDam) {
     }
 
     std::printf("sire     %2d %s\n", o.sire,
-                sireCatalogue[static_cast<std::size_t>(o.sire)].sireName.c_str());
+                std::string(sireCatalogue[static_cast<std::size_t>(o.sire)].sireName).c_str());
     if (fixedDam.empty()) {
         std::printf("dam      a new random dam for every foal\n");
     } else {

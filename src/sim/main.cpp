@@ -46,7 +46,6 @@ int run(int argc, char** argv) {
         if (argv[1] != std::string_view(c.name)) continue;
         for (const std::string& a : args)
             if (isHelp(a)) return help(&c);
-        pekorina::fillTables();
         return c.run(args);
     }
     return pekorina::sim::refuse(std::string("unknown command: ") + argv[1] +

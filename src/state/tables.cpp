@@ -4,17 +4,7 @@
 
 namespace pekorina {
 
-std::array<SireEntry, kSireRows> sireCatalogue;
-std::array<AncestorEntry, kAncestorRows> ancestorTable;
-
-namespace {
-
-struct SireRow {
-    const char* name;
-    const char* code;
-};
-
-constexpr SireRow kSires[36] = {
+constinit const std::array<SireEntry, kSireRows> sireCatalogue = {{
     {"サンデーサイレンチュウ", "000001002004005003006007"},  // 0
     {"ハイチュー", "001002004118119005120121"},              // 1
     {"トチュウビーン", "049024025027028026015029"},          // 2
@@ -51,16 +41,11 @@ constexpr SireRow kSires[36] = {
     {"アチュウマイヤベガ", "146000001002003049024009"},      // 33
     {"テイエムチュペラオー", "143142127009129132133134"},    // 34
     {"ナリタチュウロード", "145144135136008139140035"},      // 35
-};
+    {"", "000111222333444555666777"},                        // the template row
+}};
 
-struct AncestorRow {
-    const char* name;
-    int speed;
-    int stamina;
-    int factor;
-};
-
-constexpr AncestorRow kAncestors[147] = {
+// Rows 147..160 stay empty.
+constinit const std::array<AncestorEntry, kAncestorRows> ancestorTable = {{
     {"サンデーサイレンチュウ", 10, 6, 10},   // 0
     {"ハイチュー", 10, 5, 15},               // 1
     {"ヘイルチュウリーズン", 8, 7, 4},       // 2
@@ -208,27 +193,14 @@ constexpr AncestorRow kAncestors[147] = {
     {"サッカーボーチュ", 10, 4, 9},          // 144
     {"ナリタチュウロード", 8, 7, 5},         // 145
     {"アチュウマイヤベガ", 7, 9, 7},         // 146
-};
-
-}  // namespace
-
-void fillTables() {
-    for (int i = 0; i < kSireCount; ++i) sireCatalogue[i] = {kSires[i].name, kSires[i].code};
-    sireCatalogue[36] = {"", "000111222333444555666777"};
-    for (int i = 0; i < kUsedAncestorRows; ++i) {
-        const AncestorRow& a = kAncestors[i];
-        ancestorTable[i] = {a.name, a.speed, a.stamina, static_cast<std::int16_t>(a.factor)};
-    }
-    for (int i = kUsedAncestorRows; i < kAncestorRows; ++i) ancestorTable[i] = {};
-}
+}};
 
 void initTables(GameState& g, const std::string& exeDir) {
     g.appDir = exeDir;
     if (g.appDir.empty() || g.appDir.back() != '/') g.appDir += '/';
-    fillTables();
 }
 
-int codeGroup(const std::string& code, int k) {
+int codeGroup(std::string_view code, int k) {
     const std::size_t start = static_cast<std::size_t>(k) * 3;
     if (k < 0 || start >= code.size()) return 0;
     return static_cast<int>(val(code.substr(start, 3)));

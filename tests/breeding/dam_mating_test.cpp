@@ -164,8 +164,9 @@ TEST(Mating, ButtonAndPagePickTheSire) {
     EXPECT_EQ(g.chosenSire, 32);
     // The catalogue's spelling names the window; the chart keeps the table's.
     EXPECT_EQ(e.sireName, "ホワイトチュウトーン");
-    EXPECT_EQ(fullChartRows(sireCatalogue[32].sireCode + "000000000000000000000")[0].name,
-              "ホワイトチュトーン");
+    EXPECT_EQ(
+        fullChartRows(std::string(sireCatalogue[32].sireCode) + "000000000000000000000")[0].name,
+        "ホワイトチュトーン");
 }
 
 TEST(SireCatalogue, PagesWrapBothWays) {

@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "shell/fonts.h"
-#include "state/tables.h"
 
 // Windows need a QApplication for the whole run; tests run offscreen.
 int main(int argc, char** argv) {
@@ -12,6 +11,5 @@ int main(int argc, char** argv) {
     pekorina::installFontSubstitutions();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    pekorina::fillTables();
     return RUN_ALL_TESTS();
 }

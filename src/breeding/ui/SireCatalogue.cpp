@@ -69,7 +69,7 @@ void SireCatalogue::showPage() {
         const int row = sireRowOf(page, i);
         QString name;
         if (row >= 0 && row < kSireCount)
-            name = QString::fromStdString(sireCatalogue[static_cast<std::size_t>(row)].sireName);
+            name = QString::fromUtf8(sireCatalogue[static_cast<std::size_t>(row)].sireName);
         // A button caption would take "&" for an access key.
         sires_[static_cast<std::size_t>(i)]->setText(name.replace(u'&', QStringLiteral("&&")));
     }

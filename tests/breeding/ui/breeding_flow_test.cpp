@@ -34,10 +34,10 @@ int sireGroup(int row, int g) {
     return codeGroup(sireCatalogue[row].sireCode, g - 1);
 }
 QString ancestorName(int number) {
-    return QString::fromStdString(ancestorTable[number].ancestorName);
+    return QString::fromUtf8(ancestorTable[number].ancestorName);
 }
 QString sireName(int row) {
-    return QString::fromStdString(sireCatalogue[row].sireName);
+    return QString::fromUtf8(sireCatalogue[row].sireName);
 }
 // The draw that picks catalogue row `row` out of 36.
 double drawOf(int row) {
@@ -154,8 +154,8 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
         EXPECT_EQ(g.damCode, drawn);
         EXPECT_EQ(f.names(Win::mKETO, 7), sevenRowNames(drawn));
 
-        const std::string kept =
-            sireCatalogue[5].sireCode + sireCatalogue[6].sireCode.substr(0, 21);
+        const std::string kept = std::string(sireCatalogue[5].sireCode) +
+                                 std::string(sireCatalogue[6].sireCode.substr(0, 21));
         QFile file(dir.filePath(QStringLiteral("MData.dat")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray::fromStdString(kept + "\r\n"));
