@@ -11,6 +11,7 @@ GameRun::GameRun()
     game_.cues = cues_.get();
     shell_ = std::make_unique<Shell>(game_);
     game_.shell = shell_.get();
+    registerWindows(*shell_);
 }
 
 // The windows go before the sound devices they may still call.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "breeding/ui/Breeding.h"
+#include "career/ui/Career.h"
 #include "privaterace/ui/PrivateRace.h"
 #include "race/ui/Race.h"
 #include "shell/Game.h"
@@ -34,11 +35,6 @@ constexpr WindowInfo kWindows[] = {
 };
 static_assert(std::size(kWindows) == static_cast<std::size_t>(Win::Count));
 
-std::array<WindowPlugin, static_cast<int>(Win::Count)>& plugins() {
-    static std::array<WindowPlugin, static_cast<int>(Win::Count)> table;
-    return table;
-}
-
 int index(Win id) {
     return static_cast<int>(id);
 }
@@ -49,14 +45,18 @@ const WindowInfo& windowInfo(Win id) {
     return kWindows[index(id)];
 }
 
-bool registerWindow(Win id, WindowPlugin plugin) {
-    plugins()[index(id)] = std::move(plugin);
-    return true;
-}
-
-WindowPlugin swapWindowPlugin(Win id, WindowPlugin plugin) {
-    std::swap(plugins()[index(id)], plugin);
-    return plugin;
+void registerWindows(Shell& shell) {
+    shell.registerWindow(Win::mKETO, ui::damWindow());
+    shell.registerWindow(Win::TT, ui::sireCatalogueWindow());
+    shell.registerWindow(Win::fKETO, ui::sirePedigreeWindow());
+    shell.registerWindow(Win::NAME, ui::namingWindow());
+    shell.registerWindow(Win::KETO, ui::pedigreeWindow());
+    shell.registerWindow(Win::MAIN, ui::weekWindow());
+    shell.registerWindow(Win::KEKA, ui::resultsWindow());
+    shell.registerWindow(Win::LAST, ui::retirementWindow());
+    shell.registerWindow(Win::NEWS, ui::newsWindow());
+    shell.registerWindow(Win::RACE, ui::raceWindow());
+    shell.registerWindow(Win::PR, ui::registrationWindow());
 }
 
 // A child window. Its close action runs inside whatever closed it, after the registry has let
@@ -83,7 +83,7 @@ class ChildWindow : public QMdiSubWindow {
         event->accept();
         hide();
         if (runCloseAction_) {
-            if (const auto& action = plugins()[index(id_)].closeAction) action(shell_.game_);
+            if (const auto& action = shell_.plugins_[index(id_)].closeAction) action(shell_.game_);
         }
     }
 
@@ -178,6 +178,10 @@ void Shell::startUp(const std::string& exeDir) {
     resetGame(game_);
 }
 
+void Shell::registerWindow(Win id, WindowPlugin plugin) {
+    plugins_[index(id)] = std::move(plugin);
+}
+
 void Shell::newGame() {
     game_.state.musicTrack = "normal";
     game_.playTrack();
@@ -225,7 +229,7 @@ QWidget* Shell::open(Win id) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(QString::fromUtf8(info.caption));
     sub->setWindowIcon(windowIcon());
-    const WindowPlugin& plugin = plugins()[index(id)];
+    const WindowPlugin& plugin = plugins_[index(id)];
     QWidget* contents = plugin.create ? plugin.create(game_) : new QWidget;
     sub->setWidget(contents);
     area_->addSubWindow(sub, flags);

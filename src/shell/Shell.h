@@ -28,6 +28,10 @@ class Shell : public QMainWindow {
     // Start-up, in the game's order: centre on the screen, tables, resetGame.
     void startUp(const std::string& exeDir);
 
+    // What opening the window builds and what its close runs (registerWindows supplies every
+    // window). Takes effect from the next open; a window without one opens empty.
+    void registerWindow(Win id, WindowPlugin plugin);
+
     // Opens the window (created fresh with its design values and placed) or returns the one open.
     QWidget* open(Win id);
     template <class T>
@@ -70,6 +74,7 @@ class Shell : public QMainWindow {
     Game& game_;
     QMdiArea* area_ = nullptr;
     std::array<QAction*, static_cast<int>(Menu::Count)> actions_{};
+    std::array<WindowPlugin, static_cast<int>(Win::Count)> plugins_{};
     std::array<QPointer<ChildWindow>, static_cast<int>(Win::Count)> open_{};
     bool fitted_ = false;
 };

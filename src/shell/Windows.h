@@ -1,5 +1,5 @@
 #pragma once
-// The game's child windows: their design values, and how a subsystem plugs its window in.
+// The game's child windows: their design values, and what a subsystem supplies for each.
 
 #include <QWidget>
 #include <functional>
@@ -8,7 +8,7 @@ namespace pekorina {
 
 struct Game;
 
-// Design names without the "frm" prefix; also the order of the registry table.
+// Design names without the "frm" prefix; also the order of the shell's window table.
 enum class Win { mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, Count };
 
 enum class Placement {
@@ -37,11 +37,10 @@ struct WindowPlugin {
     std::function<void(Game&)> closeAction;
 };
 
-// Called from a window's own file at static initialisation:
-//   static const bool registered = registerWindow(Win::KEKA, {...});
-bool registerWindow(Win id, WindowPlugin plugin);
+class Shell;
 
-// Puts another plugin in place and returns the one it replaces (tests stand in for a window).
-WindowPlugin swapWindowPlugin(Win id, WindowPlugin plugin);
+// Gives the shell every window of the game; the program's wiring calls it once, right after
+// making the shell. A test stands in for a window with Shell::registerWindow afterwards.
+void registerWindows(Shell& shell);
 
 }  // namespace pekorina

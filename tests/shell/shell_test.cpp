@@ -30,17 +30,6 @@ std::string menuState(const Shell& shell) {
 
 constexpr const char* kIdleMenu = "10111011";
 
-// Stands in for a window's close action during one test.
-class PluginStandIn {
-  public:
-    PluginStandIn(Win id, WindowPlugin plugin) : id_(id), saved_(swapWindowPlugin(id, plugin)) {}
-    ~PluginStandIn() { swapWindowPlugin(id_, saved_); }
-
-  private:
-    Win id_;
-    WindowPlugin saved_;
-};
-
 TEST(Shell, StartUpIsIdleWithTheOpenTrack) {
     TestGame t;
     EXPECT_EQ(t.shell->windowTitle(), QStringLiteral("ペコリナ！ Ver1.02"));
@@ -150,16 +139,16 @@ TEST(Shell, ResetReenteredFromCloseActionsEndsIdle) {
     int registrationActions = 0;
     // The results window ends the week, which resets when no career runs; the registration
     // window cancels the private race when nothing was registered.
-    PluginStandIn results(Win::KEKA, {nullptr, [&](Game& game) {
-                                          ++resultsActions;
-                                          if (game.state.week == -1) resetGame(game);
+    t.shell->registerWindow(Win::KEKA, {nullptr, [&](Game& game) {
+                                            ++resultsActions;
+                                            if (game.state.week == -1) resetGame(game);
+                                        }});
+    t.shell->registerWindow(Win::PR, {nullptr, [&](Game& game) {
+                                          ++registrationActions;
+                                          if (game.state.entryAccepted == 0) resetGame(game);
                                       }});
-    PluginStandIn registration(Win::PR, {nullptr, [&](Game& game) {
-                                             ++registrationActions;
-                                             if (game.state.entryAccepted == 0) resetGame(game);
-                                         }});
     int newsActions = 0;
-    PluginStandIn news(Win::NEWS, {nullptr, [&](Game&) { ++newsActions; }});
+    t.shell->registerWindow(Win::NEWS, {nullptr, [&](Game&) { ++newsActions; }});
     t.shell->setEnabled(Menu::EXIT, true);  // a private race in progress
     for (Win id : {Win::KEKA, Win::PR, Win::NEWS, Win::MAIN}) t.shell->open(id);
     const std::size_t tracksBefore = t.midi.played.size();
@@ -180,10 +169,10 @@ TEST(Shell, ResetReenteredFromCloseActionsEndsIdle) {
 TEST(Shell, ClosingAClosedOrClosingWindowIsIgnored) {
     TestGame t;
     int actions = 0;
-    PluginStandIn results(Win::KEKA, {nullptr, [&](Game& game) {
-                                          ++actions;
-                                          game.shell->close(Win::KEKA);  // already being closed
-                                      }});
+    t.shell->registerWindow(Win::KEKA, {nullptr, [&](Game& game) {
+                                            ++actions;
+                                            game.shell->close(Win::KEKA);  // already being closed
+                                        }});
     t.shell->open(Win::KEKA);
     t.shell->close(Win::KEKA);
     t.shell->close(Win::KEKA);
@@ -318,11 +307,11 @@ TEST(Shell, SecondPressOfADoubleClickNeverActsOnTheWindowItOpened) {
         TestGame t;
         int opened = 0;
         int pressedInNew = 0;
-        PluginStandIn week(Win::MAIN, buttonWindow([&](Game& game) {
-                               ++opened;
-                               game.shell->open(Win::NEWS);
-                           }));
-        PluginStandIn news(Win::NEWS, buttonWindow([&](Game&) { ++pressedInNew; }));
+        t.shell->registerWindow(Win::MAIN, buttonWindow([&](Game& game) {
+                                    ++opened;
+                                    game.shell->open(Win::NEWS);
+                                }));
+        t.shell->registerWindow(Win::NEWS, buttonWindow([&](Game&) { ++pressedInNew; }));
         t.shell->open(Win::MAIN);
         QPushButton* first = buttonOf(t, Win::MAIN);
         const QPoint at = first->rect().center();
@@ -361,7 +350,7 @@ TEST(Shell, EnterAndSpacePressTheFocusedButton) {
         SCOPED_TRACE(key);
         TestGame t;
         int pressed = 0;
-        PluginStandIn week(Win::MAIN, buttonWindow([&](Game&) { ++pressed; }));
+        t.shell->registerWindow(Win::MAIN, buttonWindow([&](Game&) { ++pressed; }));
         t.shell->open(Win::MAIN);
         QPushButton* b = buttonOf(t, Win::MAIN);
         b->setFocus();

@@ -1,6 +1,7 @@
 #pragma once
 // A whole game for window tests: the real shell and windows, a recording MIDI device and cue
-// player, and a random source the test can replace.
+// player, and a random source the test can replace. A test stands in for a window with
+// shell->registerWindow.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,7 @@ struct TestGame {
         game.cues = &cues;
         shell = std::make_unique<Shell>(game);
         game.shell = shell.get();
+        registerWindows(*shell);
         shell->startUp(QCoreApplication::applicationDirPath().toStdString());
         shell->show();
     }

@@ -3,9 +3,18 @@
 
 #include <string>
 
+#include "shell/Windows.h"
+
 namespace pekorina {
 struct Game;
 namespace ui {
+
+// The windows, for registerWindows.
+WindowPlugin damWindow();            // frmmKETO
+WindowPlugin sireCatalogueWindow();  // frmTT
+WindowPlugin sirePedigreeWindow();   // frmfKETO
+WindowPlugin namingWindow();         // frmNAME
+WindowPlugin pedigreeWindow();       // frmKETO
 
 // New game: draws a dam from four random sires and opens the dam window.
 void drawRandomDam(Game& game);

@@ -48,7 +48,8 @@ void DamWindow::setChoiceEnabled(bool enabled) {
     homeMade_->setEnabled(enabled);
 }
 
-static const bool registered =
-    registerWindow(Win::mKETO, {[](Game& game) { return new DamWindow(game); }, {}});
+WindowPlugin damWindow() {
+    return {[](Game& game) -> QWidget* { return new DamWindow(game); }, {}};
+}
 
 }  // namespace pekorina::ui

@@ -85,7 +85,8 @@ void NamingWindow::testName() {
     });
 }
 
-static const bool registered =
-    registerWindow(Win::NAME, {[](Game& game) { return new NamingWindow(game); }, {}});
+WindowPlugin namingWindow() {
+    return {[](Game& game) -> QWidget* { return new NamingWindow(game); }, {}};
+}
 
 }  // namespace pekorina::ui

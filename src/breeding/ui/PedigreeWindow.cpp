@@ -1,3 +1,4 @@
+#include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
@@ -22,7 +23,8 @@ PedigreeWindow::PedigreeWindow(Game& game) {
     connect(ok, &QPushButton::clicked, this, [&game] { game.shell->close(Win::KETO); });
 }
 
-static const bool registered =
-    registerWindow(Win::KETO, {[](Game& game) { return new PedigreeWindow(game); }, {}});
+WindowPlugin pedigreeWindow() {
+    return {[](Game& game) -> QWidget* { return new PedigreeWindow(game); }, {}};
+}
 
 }  // namespace pekorina::ui

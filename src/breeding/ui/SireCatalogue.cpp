@@ -75,7 +75,8 @@ void SireCatalogue::showPage() {
     }
 }
 
-static const bool registered =
-    registerWindow(Win::TT, {[](Game& game) { return new SireCatalogue(game); }, {}});
+WindowPlugin sireCatalogueWindow() {
+    return {[](Game& game) -> QWidget* { return new SireCatalogue(game); }, {}};
+}
 
 }  // namespace pekorina::ui

@@ -47,7 +47,8 @@ void SirePedigree::showEvaluation(const MatingEvaluation& e) {
     comment_->setText(QString::fromStdString(e.comment));
 }
 
-static const bool registered =
-    registerWindow(Win::fKETO, {[](Game& game) { return new SirePedigree(game); }, {}});
+WindowPlugin sirePedigreeWindow() {
+    return {[](Game& game) -> QWidget* { return new SirePedigree(game); }, {}};
+}
 
 }  // namespace pekorina::ui

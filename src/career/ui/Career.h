@@ -1,9 +1,16 @@
 #pragma once
 // Career windows: the week, the results and the retirement.
 
+#include "shell/Windows.h"
+
 namespace pekorina {
 struct Game;
 namespace ui {
+
+// The windows, for registerWindows.
+WindowPlugin weekWindow();        // frmMAIN
+WindowPlugin resultsWindow();     // frmKEKA: its close action ends the week
+WindowPlugin retirementWindow();  // frmLAST
 
 // Shows the week window for the current week.
 void showWeek(Game& game);

@@ -71,10 +71,11 @@ class ResultsWindow : public QWidget {
     std::array<QLabel*, kRunnerCount> name_{};
 };
 
-const bool registered = registerWindow(
-    Win::KEKA, {[](Game& game) -> QWidget* { return new ResultsWindow(game); }, &endWeek});
-
 }  // namespace
+
+WindowPlugin resultsWindow() {
+    return {[](Game& game) -> QWidget* { return new ResultsWindow(game); }, &endWeek};
+}
 
 void showResults(Game& game) {
     GameState& g = game.state;

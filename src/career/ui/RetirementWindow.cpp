@@ -150,10 +150,11 @@ class RetirementWindow : public QWidget {
     QLabel* farewell_;
 };
 
-const bool registered = registerWindow(
-    Win::LAST, {[](Game& game) -> QWidget* { return new RetirementWindow(game); }, {}});
-
 }  // namespace
+
+WindowPlugin retirementWindow() {
+    return {[](Game& game) -> QWidget* { return new RetirementWindow(game); }, {}};
+}
 
 void retire(Game& game) {
     Shell& shell = *game.shell;

@@ -150,10 +150,11 @@ class WeekWindow : public QWidget {
     QTimer* anime_;
 };
 
-const bool registered =
-    registerWindow(Win::MAIN, {[](Game& game) -> QWidget* { return new WeekWindow(game); }, {}});
-
 }  // namespace
+
+WindowPlugin weekWindow() {
+    return {[](Game& game) -> QWidget* { return new WeekWindow(game); }, {}};
+}
 
 void showWeek(Game& game) {
     const WeekView view = weekView(game.state);

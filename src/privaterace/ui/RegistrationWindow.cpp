@@ -372,13 +372,14 @@ class RegistrationWindow : public QWidget {
     RawPath dirPath_;
 };
 
-const bool registered =
-    registerWindow(Win::PR, {[](Game& game) -> QWidget* { return new RegistrationWindow(game); },
-                             [](Game& game) {
-                                 if (cancelsPrivateRace(game.state)) resetGame(game);
-                             }});
-
 }  // namespace
+
+WindowPlugin registrationWindow() {
+    return {[](Game& game) -> QWidget* { return new RegistrationWindow(game); },
+            [](Game& game) {
+                if (cancelsPrivateRace(game.state)) resetGame(game);
+            }};
+}
 
 void showRegistrationWindow(Game& game) {
     const RegistrationView v = openRegistration(game.state);

@@ -91,10 +91,11 @@ class NewsWindow : public QWidget {
     std::array<QLabel*, kRunnerCount> styles_{};
 };
 
-const bool registered = registerWindow(
-    Win::NEWS, {[](Game& game) -> QWidget* { return new NewsWindow(game); }, &startRace});
-
 }  // namespace
+
+WindowPlugin newsWindow() {
+    return {[](Game& game) -> QWidget* { return new NewsWindow(game); }, &startRace};
+}
 
 void enterRace(Game& game) {
     makeField(game.state, game.field, *game.random);

@@ -111,10 +111,11 @@ class RaceWindow : public QWidget {
     QTimer* clock_;
 };
 
-const bool registered =
-    registerWindow(Win::RACE, {[](Game& game) -> QWidget* { return new RaceWindow(game); }, {}});
-
 }  // namespace
+
+WindowPlugin raceWindow() {
+    return {[](Game& game) -> QWidget* { return new RaceWindow(game); }, {}};
+}
 
 void startRace(Game& game) {
     game.stopMusic();
