@@ -1,6 +1,7 @@
 #include "race/ui/RaceDrawing.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -90,9 +91,13 @@ void printCredit(QPainter& p, const CreditLine& line) {
     const QFontMetrics m(font, p.device());
     p.setFont(font);
     p.setPen(Qt::white);
-    const int x = (line.tabColumn - 1) * m.averageCharWidth();
+    const QString text = QString::fromUtf8(line.text);
+    // A line too long for its tab column moves left until it ends one column short of the
+    // course's right edge: a credit the camera cannot show whole is no credit.
+    const int lastStart = kCourseWidth - m.averageCharWidth() - m.horizontalAdvance(text);
+    const int x = std::min((line.tabColumn - 1) * m.averageCharWidth(), lastStart);
     const int top = line.emptyLines * em;
-    p.drawText(QPoint(x, top + m.ascent()), QString::fromUtf8(line.text));
+    p.drawText(QPoint(x, top + m.ascent()), text);
 }
 
 }  // namespace

@@ -135,14 +135,18 @@ TEST(RaceDrawing, DemoCreditsSitInPixelsWhateverTheScreensDpi) {
         const QImage& course = ui::coursePicture();
         int top = INT_MAX;
         int bottom = -1;
+        int right = -1;
         for (int y = 0; y < ui::kCourseHeight; ++y)
             for (int x = 0; x < ui::kCourseWidth; ++x)
                 if (drawn[1].pixel(x, y) != course.pixel(x, y)) {
                     top = std::min(top, y);
                     bottom = y;
+                    right = std::max(right, x);
                 }
         EXPECT_GE(top, 540) << stage;
         EXPECT_LT(bottom, 540 + 27) << stage;
+        // The whole line is on the course, the long programming credit of stage 1 too.
+        EXPECT_LT(right, ui::kCourseWidth - 8) << stage;
     }
 }
 
