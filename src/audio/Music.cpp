@@ -17,7 +17,7 @@ void Music::playTrack() {
     if (game_.musicOff == 1) return;
     midi_.command("stop");
     midi_.command("close");
-    midi_.setFileName(game_.appDir + game_.musicTrack + ".mid");
+    midi_.setFileName(game_.dataDir + game_.musicTrack + ".mid");
     midi_.command("open");
     midi_.command("play");
     status_.start();

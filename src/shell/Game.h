@@ -25,7 +25,7 @@ struct Game {
     double rnd() { return random->next(); }
     void playTrack() { music->playTrack(); }
     void stopMusic() { music->stopMusic(); }
-    void playCue(const CueSpec& cue) { cues->play(state.appDir, cue.file, cue.flags); }
+    void playCue(const CueSpec& cue) { cues->play(state.dataDir, cue.file, cue.flags); }
 };
 
 }  // namespace pekorina

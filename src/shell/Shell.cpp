@@ -7,13 +7,16 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <filesystem>
 
 #include "breeding/ui/Breeding.h"
 #include "career/ui/Career.h"
+#include "pekorina/build_info.h"
 #include "privaterace/ui/PrivateRace.h"
 #include "race/ui/Race.h"
 #include "shell/Game.h"
 #include "shell/InputRules.h"
+#include "state/folders.h"
 #include "state/tables.h"
 
 namespace pekorina {
@@ -96,7 +99,7 @@ class ChildWindow : public QMdiSubWindow {
 
 Shell::Shell(Game& game) : game_(game) {
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(QStringLiteral("ペコリナ！ Ver1.02"));
+    setWindowTitle(QStringLiteral("ペコリナ！ Ver" PEKORINA_CAPTION_VERSION));
     QIcon icon(QStringLiteral(":/pictures/icon.png"));
     icon.addFile(QStringLiteral(":/pictures/icon16.png"));
     setWindowIcon(icon);
@@ -174,7 +177,12 @@ void Shell::startUp(const std::string& exeDir) {
         move(s.x() + (s.width() - kMainWindowSize.width()) / 2,
              s.y() + (s.height() - kMainWindowSize.height()) / 2);
     }
-    initTables(game_.state, exeDir);
+    const GameFolders folders = findGameFolders(exeDir, mayWriteInto(exeDir),
+                                                currentUserEnvironment(), PEKORINA_DATA_FROM_BIN);
+    // A failure shows later, as the writers' own error message.
+    std::error_code ec;
+    std::filesystem::create_directories(folders.appDir, ec);
+    initTables(game_.state, folders);
     resetGame(game_);
 }
 

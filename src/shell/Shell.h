@@ -25,7 +25,8 @@ class Shell : public QMainWindow {
     explicit Shell(Game& game);
     ~Shell() override;
 
-    // Start-up, in the game's order: centre on the screen, tables, resetGame.
+    // Start-up, in the game's order: centre on the screen, find the game's folders from the
+    // program's folder and the environment (creating the per-user folder), tables, resetGame.
     void startUp(const std::string& exeDir);
 
     // What opening the window builds and what its close runs (registerWindows supplies every

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pekorina/build_info.h"
 #include "sim/commands.h"
 #include "sim/input.h"
 #include "state/tables.h"
@@ -35,12 +36,17 @@ int help(const Command* only) {
     std::printf("usage:\n");
     for (const Command& c : kCommands)
         if (!only || only == &c) std::printf("  pekorina-sim %s\n", c.usage);
+    if (!only) std::printf("  pekorina-sim --version\n");
     return 0;
 }
 
 int run(int argc, char** argv) {
     if (argc < 2) return pekorina::sim::refuse("no command given (pekorina-sim --help lists them)");
     if (isHelp(argv[1])) return help(nullptr);
+    if (argv[1] == std::string_view("--version")) {
+        std::printf("pekorina-sim %s\n", PEKORINA_VERSION);
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const Command& c : kCommands) {
         if (argv[1] != std::string_view(c.name)) continue;

@@ -8,7 +8,8 @@ namespace pekorina {
 
 struct GameState {
     // Settings and mode
-    std::string appDir;         // the program's directory, always ending in the separator
+    std::string appDir;   // where registration files and the home-made dam are kept; ends in '/'
+    std::string dataDir;  // where the music and cues are read; ends in '/'
     std::int16_t musicOff = 0;  // 1 while the music menu is set to off
     std::string musicTrack;     // base name of the MIDI file to play ("open", "normal", ...)
     std::int16_t demoMode = 0;  // 1 while the demo race runs

@@ -195,9 +195,9 @@ constinit const std::array<AncestorEntry, kAncestorRows> ancestorTable = {{
     {"アチュウマイヤベガ", 7, 9, 7},         // 146
 }};
 
-void initTables(GameState& g, const std::string& exeDir) {
-    g.appDir = exeDir;
-    if (g.appDir.empty() || g.appDir.back() != '/') g.appDir += '/';
+void initTables(GameState& g, const GameFolders& folders) {
+    g.appDir = folders.appDir;
+    g.dataDir = folders.dataDir;
 }
 
 int codeGroup(std::string_view code, int k) {

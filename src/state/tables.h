@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "state/GameState.h"
+#include "state/folders.h"
 
 namespace pekorina {
 
@@ -31,9 +32,8 @@ constexpr int kUsedAncestorRows = 147;
 extern const std::array<SireEntry, kSireRows> sireCatalogue;
 extern const std::array<AncestorEntry, kAncestorRows> ancestorTable;
 
-// Sets appDir from the executable's directory (the separator is appended when missing). The
-// shell runs resetGame afterwards.
-void initTables(GameState& g, const std::string& exeDir);
+// Sets appDir and dataDir from the folders found at start-up. The shell runs resetGame afterwards.
+void initTables(GameState& g, const GameFolders& folders);
 
 // The k-th ancestor number of a pedigree code (k from 0): the leading number of the three
 // characters at 3k, 0 where the code is too short or the characters are no number.

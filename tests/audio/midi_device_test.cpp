@@ -68,7 +68,7 @@ class MidiTracks : public ::testing::Test {
         appDir = QDir(dir.path()).absolutePath().toStdString() + "/";
         writeBytes(appDir + "open.mid", oneNoteSmf(60));
         writeBytes(appDir + "normal.mid", oneNoteSmf(67));
-        state.appDir = appDir;
+        state.dataDir = appDir;
         state.musicTrack = "open";
     }
 

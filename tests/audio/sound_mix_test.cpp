@@ -114,7 +114,7 @@ TEST(SoundMix, MusicAndCuesSitAtOneLevelWithoutClipping) {
     if (!std::filesystem::exists(kDefaultSoundFont)) GTEST_SKIP() << "no General MIDI SoundFont";
     const std::string dir = QCoreApplication::applicationDirPath().toStdString() + "/";
     GameState state;
-    state.appDir = dir;
+    state.dataDir = dir;
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Offline);
     ASSERT_TRUE(midi.waitUntilReady());
 

@@ -69,13 +69,5 @@ TEST(Tables, CodeGroupsReadAsDecimalAndShortCodesReadZero) {
     for (const Case& c : cases) EXPECT_EQ(codeGroup(c.code, c.k), c.expected) << c.code;
 }
 
-TEST(Tables, InitTablesEndsAppDirWithTheSeparator) {
-    GameState g;
-    initTables(g, "/opt/game");
-    EXPECT_EQ(g.appDir, "/opt/game/");
-    initTables(g, "/");
-    EXPECT_EQ(g.appDir, "/");
-}
-
 }  // namespace
 }  // namespace pekorina

@@ -42,22 +42,27 @@ class RecordingMidi final : public MidiControl {
 
 class RecordingCues final : public CuePlayer {
   public:
-    void play(const std::string&, const std::string& file, CueFlags) override {
+    void play(const std::string& dir, const std::string& file, CueFlags) override {
         played.push_back(file);
+        paths.push_back(dir + file);
     }
     void stopAll() override {}
     std::vector<std::string> played;
+    std::vector<std::string> paths;  // folder and file of every cue
 };
 
 struct TestGame {
-    TestGame() : music(game.state, midi), shell(nullptr) {
+    // Starts as if the program lay in exeDir: the test binary's own folder unless told otherwise.
+    explicit TestGame(
+        const std::string& exeDir = QCoreApplication::applicationDirPath().toStdString())
+        : music(game.state, midi), shell(nullptr) {
         game.random = &clock;
         game.music = &music;
         game.cues = &cues;
         shell = std::make_unique<Shell>(game);
         game.shell = shell.get();
         registerWindows(*shell);
-        shell->startUp(QCoreApplication::applicationDirPath().toStdString());
+        shell->startUp(exeDir);
         shell->show();
     }
     ~TestGame() { shell.reset(); }
