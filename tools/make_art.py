@@ -3,6 +3,7 @@
 
     python3 tools/make_art.py             # write assets/pictures/*.png
     python3 tools/make_art.py --check     # verify the committed files
+                                          # (pictures and desktop icons)
     python3 tools/make_art.py --preview D # also write 8x enlargements to D
 
 Standard library only: the pictures are small ASCII pixel maps below, turned
@@ -723,6 +724,22 @@ owpppwoooowpppwo
 
 
 
+# The desktop icons: every size the menu asks for, each an exact enlargement
+# of the 16 or 32 pixel drawing (no smoothing), from the sharper fitting one.
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def desktop_icons():
+    """Every desktop icon by file name."""
+    small = black_to_transparent(from_map(ICON_16))
+    large = black_to_transparent(from_map(ICON_32))
+    icons = {}
+    for size in ICON_SIZES:
+        base = large if size % 32 == 0 else small
+        icons['%dx%d.png' % (size, size)] = scaled(base, size // base.width)
+    return icons
+
+
 def pictures():
     """Every picture by file name, with whether it carries an alpha channel."""
     sheet = sprite_sheet()
@@ -869,6 +886,22 @@ def check_files(out_dir):
         problems.append('mouse0.png and mouse1.png are the same frame')
     return problems
 
+
+def check_icons(icon_dir):
+    problems = []
+    for name, img in desktop_icons().items():
+        path = os.path.join(icon_dir, name)
+        try:
+            loaded, has_alpha = read_png(path)
+        except (OSError, ValueError, zlib.error) as err:
+            problems.append('icons/%s: cannot read (%s)' % (name, err))
+            continue
+        if not has_alpha or loaded != img:
+            problems.append('icons/%s: differs from what this tool draws; regenerate it' % name)
+            continue
+        check_alpha_picture('icons/' + name, loaded, img.width, problems)
+    return problems
+
 # ---------------------------------------------------------------------------
 # Enlarged previews for looking at the art: the sheet and the post are drawn
 # with the race's AND/OR rule onto the course colours, the others onto a
@@ -917,15 +950,17 @@ def main(argv):
     parser = argparse.ArgumentParser(description='Draw the pictures of ペコリナ.')
     parser.add_argument('--out', default=os.path.join(here, '..', 'assets', 'pictures'),
                         help='directory of the PNG files (default: assets/pictures)')
+    parser.add_argument('--icons', default=os.path.join(here, '..', 'assets', 'icons'),
+                        help='directory of the desktop icons (default: assets/icons)')
     parser.add_argument('--check', action='store_true',
-                        help='do not write; verify the files in --out instead')
+                        help='do not write; verify the files in --out and --icons instead')
     parser.add_argument('--preview', metavar='DIR',
                         help='also write 8x enlargements on course colours to DIR')
     args = parser.parse_args(argv)
     if args.preview:
         write_previews(args.preview)
     if args.check:
-        problems = check_files(args.out)
+        problems = check_files(args.out) + check_icons(args.icons)
         for p in problems:
             print(p, file=sys.stderr)
         print('%d problem(s)' % len(problems) if problems else 'pictures OK')
@@ -934,6 +969,10 @@ def main(argv):
     for name, (img, alpha) in pictures().items():
         with open(os.path.join(args.out, name), 'wb') as f:
             f.write(png_bytes(img, alpha))
+    os.makedirs(args.icons, exist_ok=True)
+    for name, img in desktop_icons().items():
+        with open(os.path.join(args.icons, name), 'wb') as f:
+            f.write(png_bytes(img, alpha=True))
     return 0
 
 
