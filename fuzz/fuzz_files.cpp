@@ -20,9 +20,8 @@ void require(bool condition) {
 
 void registration(const std::string& bytes) {
     RegisteredMouse m;
-    std::string why;
-    if (!parseRegistrationFile(bytes, m, why)) {
-        require(!why.empty());
+    if (const FileResult r = parseRegistrationFile(bytes, m); !r.ok()) {
+        require(!r.message.empty());
         return;
     }
     require(!recordText(m).empty());
@@ -32,14 +31,14 @@ void registration(const std::string& bytes) {
 
 void homeMadeDam(const std::string& bytes) {
     std::string code;
-    if (!parseHomeMadeDam(bytes, code)) return;
+    if (!parseHomeMadeDam(bytes, code).ok()) return;
     for (int k = 0; k < kPedigreeGroups; ++k) {
         const int row = codeGroup(code, k);
         require(row >= 0 && row < kAncestorRows);
     }
     // What the game would write back for this dam must load as the same dam.
     std::string again;
-    require(parseHomeMadeDam(code + "\r\n", again) && again == code);
+    require(parseHomeMadeDam(code + "\r\n", again).ok() && again == code);
 }
 
 void nameRoundTrip(const std::string& name) {
@@ -53,13 +52,12 @@ void nameRoundTrip(const std::string& name) {
     g.spurt = 3.25;
     g.pedigreeCode = "016";
     std::string file;
-    std::string message;
-    if (!makeRegistrationFile(g, file, message)) {
-        require(!message.empty());
+    if (const FileResult made = makeRegistrationFile(g, file); !made.ok()) {
+        require(!made.message.empty());
         return;
     }
     RegisteredMouse m;
-    require(parseRegistrationFile(file, m));
+    require(parseRegistrationFile(file, m).ok());
     require(m.name == name && m.races == 48 && m.wins == 20 && m.topSpeed == 9.8);
     require(m.sireName == ancestorTable[16].ancestorName);
 }

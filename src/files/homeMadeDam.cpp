@@ -28,49 +28,57 @@ std::string_view firstField(std::string_view bytes) {
 
 }  // namespace
 
-bool parseHomeMadeDam(const std::string& bytes, std::string& code) {
-    if (bytes.size() > kMaxFileBytes) return false;
+FileResult parseHomeMadeDam(const std::string& bytes, std::string& code) {
+    const FileResult broken = FileResult::refusal(kHomeMadeDamBrokenMessage);
+    if (bytes.size() > kMaxFileBytes) return broken;
     const std::string_view field = firstField(bytes);
     // An empty field is an empty file as far as a dam goes. A pedigree code is digits: anything
     // else is a file edited by hand, and such a code could not be written back and read again
     // unchanged once it reaches a foal's pedigree, so it is refused rather than guessed at.
-    if (field.empty()) return false;
+    if (field.empty()) return broken;
     if (!std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
+        return broken;
     const std::string candidate(field);
     // Every group must name a row: the fifteen the game reads, and any the code has beyond them.
     const int groups = std::max<int>(kPedigreeGroups, static_cast<int>((field.size() + 2) / 3));
     for (int k = 0; k < groups; ++k) {
         const int row = codeGroup(candidate, k);
-        if (row < 0 || row >= kAncestorRows) return false;
+        if (row < 0 || row >= kAncestorRows) return broken;
     }
     code = candidate;
-    return true;
+    return FileResult::done();
 }
 
-bool readHomeMadeDamCode(const std::string& path, std::string& code) {
+FileResult readHomeMadeDamCode(const std::string& path, std::string& code) {
     std::string bytes;
-    if (readBoundedFile(path, bytes) != ReadStatus::ok) return false;
+    if (FileResult read = readBoundedFile(path, bytes); !read.ok()) {
+        // A missing file and a broken one are the same to the player: there is no dam to load.
+        read.message = kHomeMadeDamBrokenMessage;
+        return read;
+    }
     return parseHomeMadeDam(bytes, code);
 }
 
-bool loadHomeMadeDam(GameState& g) {
+FileResult loadHomeMadeDam(GameState& g) {
     std::string code;
-    if (!readHomeMadeDamCode(g.appDir + kHomeMadeDamFile, code)) return false;
+    if (FileResult read = readHomeMadeDamCode(g.appDir + kHomeMadeDamFile, code); !read.ok())
+        return read;
     g.damCode = code;
     g.sirePage = 0;
-    return true;
+    return FileResult::done();
 }
 
-WriteResult writeHomeMadeDam(const GameState& g) {
+FileResult writeHomeMadeDam(const GameState& g) {
     // Never report a dam kept that the next game could not load. A good code is digits only,
     // the same bytes in every code page.
     std::string back;
-    if (!parseHomeMadeDam(g.pedigreeCode, back) || back != g.pedigreeCode)
-        return {false, kUnusableDamMessage};
-    if (!writeFileAtomically(g.appDir + kHomeMadeDamFile, g.pedigreeCode + "\r\n"))
-        return {false, kWriteFailedMessage};
-    return {true, kHomeMadeDamWrittenMessage};
+    if (!parseHomeMadeDam(g.pedigreeCode, back).ok() || back != g.pedigreeCode)
+        return FileResult::refusal(kUnusableDamMessage);
+    if (FileResult written =
+            writeFileAtomically(g.appDir + kHomeMadeDamFile, g.pedigreeCode + "\r\n");
+        !written.ok())
+        return written;
+    return FileResult::done(kHomeMadeDamWrittenMessage);
 }
 
 }  // namespace pekorina

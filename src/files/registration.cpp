@@ -101,74 +101,52 @@ bool tenths(double ability, long long& n) {
     return true;
 }
 
-bool parseCurrent(const std::vector<std::string_view>& lines, RegisteredMouse& out,
-                  std::string& why) {
-    if (lines.size() < 3) {
-        why = "3行目がありません";
-        return false;
-    }
+FileResult parseCurrent(const std::vector<std::string_view>& lines, RegisteredMouse& out) {
+    if (lines.size() < 3) return FileResult::refusal("3行目がありません");
     const std::string_view letters = lines[2];
-    if (charCount(letters) < kLetters) {
-        why = "3行目の文字が28個に足りません";
-        return false;
-    }
+    if (charCount(letters) < kLetters) return FileResult::refusal("3行目の文字が28個に足りません");
     for (std::size_t i = 0; i < kLetters; ++i)
-        if (static_cast<unsigned char>(letters[i]) >= 0x80) {
-            why = "3行目に全角の文字があります";
-            return false;
-        }
+        if (static_cast<unsigned char>(letters[i]) >= 0x80)
+            return FileResult::refusal("3行目に全角の文字があります");
     long long g[7];
     for (std::size_t k = 0; k < 7; ++k) g[k] = letterGroup(letters, k);
     for (std::size_t k = 0; k < 4; ++k)
-        if (g[k] < 0 || g[k] > kMaxAbilityTenths) {
-            why = std::to_string(k + 1) + "組目の能力が0から32767の外です";
-            return false;
-        }
+        if (g[k] < 0 || g[k] > kMaxAbilityTenths)
+            return FileResult::refusal(std::to_string(k + 1) + "組目の能力が0から32767の外です");
     out.topSpeed = static_cast<double>(g[0]);
     out.stamina = static_cast<double>(g[1]);
     out.acceleration = static_cast<double>(g[2]);
     out.spurt = static_cast<double>(g[3]);
-    if (g[4] != g[0] + g[1] + g[2] + g[3]) {
-        why = "5組目（能力の合計）が合いません";
-        return false;
-    }
-    if (g[6] != countTestLetter(letters)) {
-        why = "7組目（文字の数）が合いません";
-        return false;
-    }
-    if (g[5] < 0 || g[5] >= kAncestorRows) {
-        why = "6組目の父の番号が血統表にありません";
-        return false;
-    }
+    if (g[4] != g[0] + g[1] + g[2] + g[3])
+        return FileResult::refusal("5組目（能力の合計）が合いません");
+    if (g[6] != countTestLetter(letters))
+        return FileResult::refusal("7組目（文字の数）が合いません");
+    if (g[5] < 0 || g[5] >= kAncestorRows)
+        return FileResult::refusal("6組目の父の番号が血統表にありません");
     out.sireName = ancestorTable[static_cast<std::size_t>(g[5])].ancestorName;
-    return true;
+    return FileResult::done();
 }
 
 // The older nine-line layout: each ability in hexadecimal, followed by a line whose length
 // must equal it.
-bool parseOld(const std::vector<std::string_view>& lines, RegisteredMouse& out, std::string& why) {
+FileResult parseOld(const std::vector<std::string_view>& lines, RegisteredMouse& out) {
     double* abilities[] = {&out.topSpeed, &out.stamina, &out.acceleration, &out.spurt};
     for (std::size_t a = 0; a < 4; ++a) {
         const std::size_t numberLine = 1 + 2 * a;
         const std::size_t lengthLine = numberLine + 1;
-        if (lines.size() <= lengthLine) {
-            why = std::to_string(lines.size() + 1) + "行目がありません";
-            return false;
-        }
+        if (lines.size() <= lengthLine)
+            return FileResult::refusal(std::to_string(lines.size() + 1) + "行目がありません");
         const long long n = leadingHex(lines[numberLine]);
         *abilities[a] = static_cast<double>(n);
-        if (n > kMaxAbilityTenths) {
-            why = std::to_string(numberLine + 1) + "行目の能力が32767を超えています";
-            return false;
-        }
-        if (static_cast<long long>(charCount(lines[lengthLine])) != n) {
-            why = std::to_string(lengthLine + 1) + "行目の長さが" + std::to_string(numberLine + 1) +
-                  "行目の数と合いません";
-            return false;
-        }
+        if (n > kMaxAbilityTenths)
+            return FileResult::refusal(std::to_string(numberLine + 1) +
+                                       "行目の能力が32767を超えています");
+        if (static_cast<long long>(charCount(lines[lengthLine])) != n)
+            return FileResult::refusal(std::to_string(lengthLine + 1) + "行目の長さが" +
+                                       std::to_string(numberLine + 1) + "行目の数と合いません");
     }
     out.sireName = kUnknownSire;
-    return true;
+    return FileResult::done();
 }
 
 }  // namespace
@@ -181,27 +159,20 @@ bool isRegistrableName(const std::string& utf8) {
     return isPlainFileName(utf8) && toCp932(utf8, bytes) && fromCp932(bytes, back) && back == utf8;
 }
 
-bool makeRegistrationFile(const GameState& g, std::string& bytes, std::string& message) {
+FileResult makeRegistrationFile(const GameState& g, std::string& bytes) {
     std::string name;
-    if (!isRegistrableName(g.mouseName) || !toCp932(g.mouseName, name)) {
-        message = kUnsafeNameMessage;
-        return false;
-    }
+    if (!isRegistrableName(g.mouseName) || !toCp932(g.mouseName, name))
+        return FileResult::refusal(kUnsafeNameMessage);
     long long n[4];
     const double abilities[] = {g.topSpeed, g.stamina, g.acceleration, g.spurt};
     for (int i = 0; i < 4; ++i)
-        if (!tenths(abilities[i], n[i])) {
-            message = kBadValuesMessage;
-            return false;
-        }
+        if (!tenths(abilities[i], n[i])) return FileResult::refusal(kBadValuesMessage);
     const long long sum = n[0] + n[1] + n[2] + n[3];
     const double races = std::floor(g.races);
     const int sire = codeGroup(g.pedigreeCode, 0);
     // Never write a file that the reader would call broken.
-    if (sum > kMaxGroup || !(std::fabs(races) < 1e15) || sire < 0 || sire >= kAncestorRows) {
-        message = kBadValuesMessage;
-        return false;
-    }
+    if (sum > kMaxGroup || !(std::fabs(races) < 1e15) || sire < 0 || sire >= kAncestorRows)
+        return FileResult::refusal(kBadValuesMessage);
     std::string letters;
     for (long long v : n) appendGroup(letters, v);
     appendGroup(letters, sum);
@@ -210,85 +181,49 @@ bool makeRegistrationFile(const GameState& g, std::string& bytes, std::string& m
 
     bytes = name + "/" + str(static_cast<long long>(races)) + "/" + str(g.wins) + "\r\n" +
             "v2\r\n" + letters + "\r\n";
-    return true;
+    return FileResult::done();
 }
 
-WriteResult writeRegistrationFile(const GameState& g) {
+FileResult writeRegistrationFile(const GameState& g) {
     std::string bytes;
-    std::string message;
-    if (!makeRegistrationFile(g, bytes, message)) return {false, message};
-    if (!writeFileAtomically(g.appDir + g.mouseName + ".prv", bytes))
-        return {false, kWriteFailedMessage};
-    return {true, kRegisteredMessage};
+    if (FileResult made = makeRegistrationFile(g, bytes); !made.ok()) return made;
+    if (FileResult written = writeFileAtomically(g.appDir + g.mouseName + ".prv", bytes);
+        !written.ok())
+        return written;
+    return FileResult::done(kRegisteredMessage);
 }
 
-bool parseRegistrationFile(const std::string& bytes, RegisteredMouse& out, std::string& why) {
-    why.clear();
-    if (bytes.size() > kMaxFileBytes) {
-        why = "ファイルが大きすぎます";
-        return false;
-    }
+FileResult parseRegistrationFile(const std::string& bytes, RegisteredMouse& out) {
+    if (bytes.size() > kMaxFileBytes) return FileResult::refusal("ファイルが大きすぎます");
     // Bytes that are no code page 932 text make the file broken rather than being guessed at.
     std::string text;
-    if (!fromCp932(bytes, text)) {
-        why = "Shift_JISとして読めないバイトがあります";
-        return false;
-    }
+    if (!fromCp932(bytes, text))
+        return FileResult::refusal("Shift_JISとして読めないバイトがあります");
     const std::vector<std::string_view> lines = splitLines(text, kOldLayoutLines);
-    if (lines.empty()) {
-        why = "1行目がありません";
-        return false;
-    }
+    if (lines.empty()) return FileResult::refusal("1行目がありません");
     const std::string_view first = lines[0];
     const std::size_t slash1 = first.find('/');
     const std::size_t slash2 =
         slash1 == std::string_view::npos ? slash1 : first.find('/', slash1 + 1);
-    if (slash2 == std::string_view::npos) {
-        why = "1行目に「/」が二つありません";
-        return false;
-    }
+    if (slash2 == std::string_view::npos)
+        return FileResult::refusal("1行目に「/」が二つありません");
     out.name = std::string(first.substr(0, slash1));
     out.races = val(first.substr(slash1 + 1, slash2 - slash1 - 1));
     out.wins = val(first.substr(slash2 + 1));
-    if (lines.size() < 2) {
-        why = "2行目がありません";
-        return false;
-    }
-    const bool ok = lines[1] == "v2" ? parseCurrent(lines, out, why) : parseOld(lines, out, why);
-    if (!ok) return false;
+    if (lines.size() < 2) return FileResult::refusal("2行目がありません");
+    if (FileResult r = lines[1] == "v2" ? parseCurrent(lines, out) : parseOld(lines, out); !r.ok())
+        return r;
     out.topSpeed /= 10;
     out.stamina /= 10;
     out.acceleration /= 10;
     out.spurt /= 10;
-    return true;
+    return FileResult::done();
 }
 
-bool parseRegistrationFile(const std::string& bytes, RegisteredMouse& out) {
-    std::string why;
-    return parseRegistrationFile(bytes, out, why);
-}
-
-bool readRegistrationFile(const std::string& path, RegisteredMouse& out, std::string& why) {
+FileResult readRegistrationFile(const std::string& path, RegisteredMouse& out) {
     std::string bytes;
-    switch (readBoundedFile(path, bytes)) {
-        case ReadStatus::cannotOpen:
-            why = "ファイルを開けません";
-            return false;
-        case ReadStatus::notRegularFile:
-            why = "普通のファイルではありません";
-            return false;
-        case ReadStatus::tooLarge:
-            why = "ファイルが大きすぎます";
-            return false;
-        case ReadStatus::ok:
-            break;
-    }
-    return parseRegistrationFile(bytes, out, why);
-}
-
-bool readRegistrationFile(const std::string& path, RegisteredMouse& out) {
-    std::string why;
-    return readRegistrationFile(path, out, why);
+    if (FileResult read = readBoundedFile(path, bytes); !read.ok()) return read;
+    return parseRegistrationFile(bytes, out);
 }
 
 std::string recordText(const RegisteredMouse& m) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "files/safeFile.h"
 #include "state/GameState.h"
 
 namespace pekorina {
@@ -18,16 +19,9 @@ struct RegisteredMouse {
     double spurt = 0;
 };
 
-// The outcome of a write: ok, and the text of the message box to show either way.
-struct WriteResult {
-    bool ok = false;
-    std::string message;
-};
-
 inline constexpr const char* kRegisteredMessage = "登録完了！";
 inline constexpr const char* kBrokenFileMessage = "このファイルは形式が壊れています";
 inline constexpr const char* kUnsafeNameMessage = "この名前ではファイルを作れません";
-inline constexpr const char* kWriteFailedMessage = "ファイルを書き込めませんでした";
 inline constexpr const char* kUnknownSire = "不明";
 
 // The letter counted by the seventh group of the letter line. Every copy of the game must count
@@ -40,21 +34,19 @@ inline constexpr char kTestLetter = 'P';
 bool isRegistrableName(const std::string& utf8);
 
 // Writes appDir + mouseName + ".prv" atomically. Refuses names that are no plain file name in
-// the application directory or that code page 932 cannot hold, writing nothing.
-WriteResult writeRegistrationFile(const GameState& g);
+// the application directory or that code page 932 cannot hold, writing nothing. The message is
+// the one to show either way.
+FileResult writeRegistrationFile(const GameState& g);
 
-// The bytes writeRegistrationFile puts in the file; false, with the message to show, when the
+// The bytes writeRegistrationFile puts in the file; refused, with the message to show, when the
 // mouse cannot be written (its name or abilities do not fit the file).
-bool makeRegistrationFile(const GameState& g, std::string& bytes, std::string& message);
+FileResult makeRegistrationFile(const GameState& g, std::string& bytes);
 
-// Reads a registration file of any name. False when the file is broken; `out` may then hold
-// parts of it. Any bytes are safe to read.
-bool readRegistrationFile(const std::string& path, RegisteredMouse& out);
+// Reads a registration file of any name. When the file is broken the message is a short Japanese
+// reason, and `out` may hold parts of it. Any bytes are safe to read.
+FileResult readRegistrationFile(const std::string& path, RegisteredMouse& out);
 // The same on the bytes of a file.
-bool parseRegistrationFile(const std::string& bytes, RegisteredMouse& out);
-// The same, with a short Japanese reason in `why` when the file is broken.
-bool readRegistrationFile(const std::string& path, RegisteredMouse& out, std::string& why);
-bool parseRegistrationFile(const std::string& bytes, RegisteredMouse& out, std::string& why);
+FileResult parseRegistrationFile(const std::string& bytes, RegisteredMouse& out);
 
 // The record as the registration window shows it: " 48戦  20勝".
 std::string recordText(const RegisteredMouse& m);

@@ -49,19 +49,21 @@ int sequenceLength(unsigned char lead) {
 
 }  // namespace
 
-ReadStatus readBoundedFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+FileResult readBoundedFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+    const auto cannotOpen = [](int cause) {
+        return FileResult{FileResult::Kind::cannotOpen, "ファイルを開けません", cause};
+    };
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return ReadStatus::cannotOpen;
+    if (fd < 0) return cannotOpen(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int cause = errno;
         closeQuietly(fd);
-        errno = cause;
-        return ReadStatus::cannotOpen;
+        return cannotOpen(cause);
     }
     if (!S_ISREG(st.st_mode)) {
         closeQuietly(fd);
-        return ReadStatus::notRegularFile;
+        return {FileResult::Kind::notRegularFile, "普通のファイルではありません"};
     }
     std::string bytes;
     std::vector<char> buf(16 * 1024);
@@ -71,33 +73,33 @@ ReadStatus readBoundedFile(const std::string& path, std::string& out, std::size_
             if (errno == EINTR) continue;
             const int cause = errno;
             closeQuietly(fd);
-            errno = cause;
-            return ReadStatus::cannotOpen;
+            return cannotOpen(cause);
         }
         if (n == 0) break;
         bytes.append(buf.data(), static_cast<std::size_t>(n));
         if (bytes.size() > maxBytes) {
             closeQuietly(fd);
-            return ReadStatus::tooLarge;
+            return {FileResult::Kind::tooLarge, "ファイルが大きすぎます"};
         }
     }
     closeQuietly(fd);
     out = std::move(bytes);
-    return ReadStatus::ok;
+    return FileResult::done();
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+FileResult writeFileAtomically(const std::string& path, std::string_view bytes) {
+    const FileResult cannotWrite{FileResult::Kind::cannotWrite, kWriteFailedMessage};
     const std::string dir = directoryOf(path);
     // A short fixed-length temporary name, so a long final name cannot push it over the limit.
     std::string tmp = dir + "/.pekorina-XXXXXX";
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return cannotWrite;
     bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
         ::unlink(tmp.c_str());
-        return false;
+        return cannotWrite;
     }
     // Make the rename itself durable; the file is already complete either way.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -105,7 +107,7 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
         ::fsync(dfd);
         closeQuietly(dfd);
     }
-    return true;
+    return FileResult::done();
 }
 
 bool isPlainFileName(std::string_view name) {

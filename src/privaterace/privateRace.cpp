@@ -25,7 +25,7 @@ bool readEntryFile(GameState& g, RaceField& f, const std::string& dir, const std
     g.registrationDir = dir;
     if (g.registrationDir.empty() || g.registrationDir.back() != '/') g.registrationDir += '/';
     RegisteredMouse read;
-    if (!readRegistrationFile(g.registrationDir + fileName, read)) return false;
+    if (!readRegistrationFile(g.registrationDir + fileName, read).ok()) return false;
     // A complete field has no slot left; the window is closed by then, but never write past it.
     if (g.entryCount < 0 || g.entryCount >= kPrivateEntries) return false;
     Runner& r = f.runners[static_cast<std::size_t>(g.entryCount)];

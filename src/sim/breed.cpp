@@ -20,8 +20,6 @@ namespace pekorina::sim {
 
 namespace {
 
-constexpr int kBadArguments = 2;
-constexpr int kStreamUsedUp = 3;
 constexpr long kDefaultRuns = 10000;
 constexpr long kMaxRuns = 10'000'000;
 
@@ -34,8 +32,7 @@ struct Options {
 };
 
 int fail(const std::string& message) {
-    refuse("breed: " + message);
-    return kBadArguments;
+    return refuse("breed: " + message);
 }
 
 bool parseWhole(const std::string& text, long& out) {
@@ -66,7 +63,7 @@ bool looksNumeric(const std::string& s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Parses the command line; returns 0 or the exit status of a bad argument.
+// Parses the command line; returns kExitOk or the exit status of a bad argument.
 int parseOptions(const std::vector<std::string>& args, Options& o) {
     bool damGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -103,26 +100,26 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
     if (!damGiven) return fail("--dam is missing");
     if (!o.randomsPath.empty() && o.runsGiven)
         return fail("--runs does not go with a RANDOMS file");
-    return 0;
+    return kExitOk;
 }
 
 // Resolves --dam to a code, except "random", which is drawn later from the run's own source.
 int resolveDam(const std::string& dam, std::string& code) {
-    if (dam == "random") return 0;
+    if (dam == "random") return kExitOk;
     if (looksNumeric(dam)) {
         if (!isDamCode(dam)) return fail("bad dam code (45 digits, groups 000..160): " + dam);
         code = dam;
-        return 0;
+        return kExitOk;
     }
     std::string bytes;
-    if (!readInput(dam, "dam file", bytes)) return kBadArguments;
-    if (!parseHomeMadeDam(bytes, code)) return fail("not a usable dam file: " + dam);
-    return 0;
+    if (!readInput(dam, "dam file", bytes)) return kExitBadInput;
+    if (!parseHomeMadeDam(bytes, code).ok()) return fail("not a usable dam file: " + dam);
+    return kExitOk;
 }
 
 int replay(const Options& o, const std::string& fixedDam) {
     std::string text;
-    if (!readInput(o.randomsPath, "RANDOMS", text, kMaxRandomsBytes)) return kBadArguments;
+    if (!readInput(o.randomsPath, "RANDOMS", text, kMaxRandomsBytes)) return kExitBadInput;
     std::vector<double> numbers;
     std::string error;
     if (!parseRandomStream(text, numbers, error)) return fail(o.randomsPath + ": " + error);
@@ -137,7 +134,7 @@ int replay(const Options& o, const std::string& fixedDam) {
     } catch (const RandomExhausted&) {
         std::fprintf(stderr, "pekorina-sim breed: the RANDOMS file ran out after %zu numbers\n",
                      random.used());
-        return kStreamUsedUp;
+        return kExitStreamUsedUp;
     }
     std::printf("pedigree %s\n", g.pedigreeCode.c_str());
     std::printf("topSpeed %s\n", shortest(g.topSpeed).c_str());
@@ -148,7 +145,7 @@ int replay(const Options& o, const std::string& fixedDam) {
     std::printf("singleMatchCount %d\n", foal.singleMatchCount);
     std::printf("matchCount %d\n", foal.matchCount);
     std::printf("comment %s\n", foal.comment.c_str());
-    return 0;
+    return kExitOk;
 }
 
 // Nearest-rank percentile of sorted values.
@@ -205,16 +202,16 @@ int survey(const Options& o, const std::string& fixedDam) {
     std::printf("%-36s %6.2f%%\n", "  with the one-coincidence extra", share(singleFactor));
     std::printf("%-36s %6.2f%%\n", "  with the five-coincidence extra", share(fiveSingles));
     std::printf("%-36s %6.2f%%\n", "single-coincidence bonus", share(singleMatch));
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace
 
 int runBreed(const std::vector<std::string>& args) {
     Options o;
-    if (int status = parseOptions(args, o)) return status;
+    if (int status = parseOptions(args, o); status != kExitOk) return status;
     std::string dam;
-    if (int status = resolveDam(o.dam, dam)) return status;
+    if (int status = resolveDam(o.dam, dam); status != kExitOk) return status;
     return o.randomsPath.empty() ? survey(o, dam) : replay(o, dam);
 }
 

@@ -1,11 +1,16 @@
 #pragma once
-// Subcommands of pekorina-sim. Each returns the exit status: 0 ok, 2 bad arguments or input,
-// 3 random stream used up.
+// Subcommands of pekorina-sim. Each returns the tool's exit status.
 
 #include <string>
 #include <vector>
 
 namespace pekorina::sim {
+
+// The tool's exit statuses, the same for every subcommand. Scripts tell a refused input from a
+// race or a foal that needed more numbers than the stream held.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadInput = 2;      // bad arguments, or a file refused
+inline constexpr int kExitStreamUsedUp = 3;  // the RANDOMS file ran out
 
 int runBreed(const std::vector<std::string>& args);
 int runPrv(const std::vector<std::string>& args);

@@ -12,10 +12,10 @@ bool loadSetup(const std::string& path, RaceSetup& setup);
 int runForecast(const std::vector<std::string>& args) {
     if (args.size() != 1) {
         std::fprintf(stderr, "usage: pekorina-sim forecast SETUP\n");
-        return 2;
+        return kExitBadInput;
     }
     RaceSetup setup;
-    if (!loadSetup(args[0], setup)) return 2;
+    if (!loadSetup(args[0], setup)) return kExitBadInput;
     GameState g;
     RaceField f;
     applySetup(setup, g, f);
@@ -25,7 +25,7 @@ int runForecast(const std::vector<std::string>& args) {
         for (Mark m : fc.marks[s]) std::printf(" %s", m == Mark::None ? "-" : markText(m));
         std::printf(" %s\n", styleText(fc.leadsFromFront[s]));
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace pekorina::sim

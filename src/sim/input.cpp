@@ -1,8 +1,9 @@
 #include "sim/input.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "sim/commands.h"
 
 namespace pekorina::sim {
 
@@ -27,26 +28,20 @@ std::string printable(std::string_view text) {
 
 int refuse(std::string_view message) {
     std::fprintf(stderr, "pekorina-sim: %s\n", printable(message).c_str());
-    return kBadInput;
+    return kExitBadInput;
 }
 
 bool readInput(const std::string& path, const char* what, std::string& out, std::size_t maxBytes) {
-    const ReadStatus status = readBoundedFile(path, out, maxBytes);
-    const int cause = errno;
+    const FileResult read = readBoundedFile(path, out, maxBytes);
+    if (read.ok()) return true;
+    // The tool speaks English; the result's message is the game's Japanese one.
     std::string reason;
-    switch (status) {
-        case ReadStatus::ok:
-            return true;
-        case ReadStatus::cannotOpen:
-            reason = std::strerror(cause);
-            break;
-        case ReadStatus::notRegularFile:
-            reason = "not a regular file";
-            break;
-        case ReadStatus::tooLarge:
-            reason = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
-            break;
-    }
+    if (read.kind == FileResult::Kind::notRegularFile)
+        reason = "not a regular file";
+    else if (read.kind == FileResult::Kind::tooLarge)
+        reason = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
+    else
+        reason = std::strerror(read.systemError);
     refuse(std::string("cannot read ") + what + " " + path + ": " + reason);
     return false;
 }

@@ -25,10 +25,8 @@ std::string printable(std::string_view text);
 bool readInput(const std::string& path, const char* what, std::string& out,
                std::size_t maxBytes = kMaxFileBytes);
 
-// Prints one line "pekorina-sim: MESSAGE" on standard error, made printable; returns the status
-// for bad arguments or input.
+// Prints one line "pekorina-sim: MESSAGE" on standard error, made printable; returns
+// kExitBadInput.
 int refuse(std::string_view message);
-
-inline constexpr int kBadInput = 2;
 
 }  // namespace pekorina::sim

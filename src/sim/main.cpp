@@ -37,7 +37,7 @@ int help(const Command* only) {
     for (const Command& c : kCommands)
         if (!only || only == &c) std::printf("  pekorina-sim %s\n", c.usage);
     if (!only) std::printf("  pekorina-sim --version\n");
-    return 0;
+    return pekorina::sim::kExitOk;
 }
 
 int run(int argc, char** argv) {
@@ -45,7 +45,7 @@ int run(int argc, char** argv) {
     if (isHelp(argv[1])) return help(nullptr);
     if (argv[1] == std::string_view("--version")) {
         std::printf("pekorina-sim %s\n", PEKORINA_VERSION);
-        return 0;
+        return pekorina::sim::kExitOk;
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const Command& c : kCommands) {

@@ -23,16 +23,15 @@ std::string shortest(double v) {
 int runPrv(const std::vector<std::string>& args) {
     if (args.empty()) {
         std::fprintf(stderr, "usage: pekorina-sim prv FILE...\n");
-        return 2;
+        return kExitBadInput;
     }
     bool anyBroken = false;
     for (const std::string& path : args) {
         RegisteredMouse m;
-        std::string why;
         std::printf("%s\n", printable(path).c_str());
-        if (!readRegistrationFile(path, m, why)) {
+        if (const FileResult r = readRegistrationFile(path, m); !r.ok()) {
             anyBroken = true;
-            std::printf("  %s（%s）\n", kBrokenFileMessage, why.c_str());
+            std::printf("  %s（%s）\n", kBrokenFileMessage, r.message.c_str());
             continue;
         }
         std::printf("  名前 %s\n", printable(m.name).c_str());
@@ -43,7 +42,7 @@ int runPrv(const std::vector<std::string>& args) {
         std::printf("  acceleration %s\n", shortest(m.acceleration).c_str());
         std::printf("  spurt %s\n", shortest(m.spurt).c_str());
     }
-    return anyBroken ? 2 : 0;
+    return anyBroken ? kExitBadInput : kExitOk;
 }
 
 }  // namespace pekorina::sim

@@ -12,7 +12,6 @@ namespace pekorina::sim {
 
 namespace {
 
-
 // Shortest text that reads back to the same double.
 void putNumber(std::string& out, double v) {
     char buf[32];
@@ -69,13 +68,13 @@ bool loadSetup(const std::string& path, RaceSetup& setup) {
 int runTrace(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: pekorina-sim trace SETUP RANDOMS\n");
-        return 2;
+        return kExitBadInput;
     }
     RaceSetup setup;
-    if (!loadSetup(args[0], setup)) return 2;
+    if (!loadSetup(args[0], setup)) return kExitBadInput;
     std::string text, error;
     std::vector<double> numbers;
-    if (!readInput(args[1], "RANDOMS", text, kMaxRandomsBytes)) return 2;
+    if (!readInput(args[1], "RANDOMS", text, kMaxRandomsBytes)) return kExitBadInput;
     if (!parseRandomStream(text, numbers, error)) return refuse(args[1] + ": " + error);
 
     GameState g;
@@ -93,14 +92,14 @@ int runTrace(const std::vector<std::string>& args) {
                 std::printf("result");
                 for (const Runner& r : f.runners) std::printf(" %d", r.placing);
                 std::printf(" steps %d\n", step);
-                return 0;
+                return kExitOk;
             }
         }
     } catch (const RandomExhausted&) {
         std::fflush(stdout);
         std::fprintf(stderr, "pekorina-sim: the random stream ran out after %zu numbers\n",
                      random.used());
-        return 3;
+        return kExitStreamUsedUp;
     }
 }
 

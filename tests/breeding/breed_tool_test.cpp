@@ -8,6 +8,7 @@
 #include <string>
 
 #include "breeding/fixtures.h"
+#include "sim/commands.h"
 #include "support/runSim.h"
 
 namespace pekorina {
@@ -36,7 +37,7 @@ class BreedTool : public ::testing::Test {
 TEST_F(BreedTool, ReplaysOneConception) {
     const std::string randoms = file("r.txt", "0.5\n");
     const SimRun r = breed("--sire 8 --dam " + test::damWith({}) + " " + randoms);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, sim::kExitOk);
     // 2.5 less nine ancestors without a factor, plus the outcross bonus: 3.6, whose last
     // printed digits depend on the order of the sums, so it is compared as a number.
     const std::size_t spurt = r.out.find("\nspurt ") + 1;
@@ -69,18 +70,18 @@ TEST_F(BreedTool, ExitStatuses) {
         int status;
     };
     const Case cases[] = {
-        {"--sire 8 --dam " + dam + " " + file("empty.txt", ""), 3},
-        {"--sire 8 --dam random " + ok, 3},  // the dam's four draws come first
-        {"--sire 36 --dam " + dam + " " + ok, 2},
-        {"--sire x --dam " + dam + " " + ok, 2},
-        {"--dam " + dam + " " + ok, 2},
-        {"--sire 8 --dam 123 " + ok, 2},
-        {"--sire 8 --dam " + dam.substr(0, 42) + "999 " + ok, 2},
-        {"--sire 8 --dam " + (dir / "missing.dat").string() + " " + ok, 2},
-        {"--sire 8 --dam " + dam + " " + file("bad.txt", "0.5\n1.5\n"), 2},
-        {"--sire 8 --dam " + dam + " " + (dir / "none.txt").string(), 2},
-        {"--sire 8 --dam " + dam + " --runs 0", 2},
-        {"--sire 8 --dam " + dam + " --runs 50", 0},
+        {"--sire 8 --dam " + dam + " " + file("empty.txt", ""), sim::kExitStreamUsedUp},
+        {"--sire 8 --dam random " + ok, sim::kExitStreamUsedUp},  // the dam's four draws come first
+        {"--sire 36 --dam " + dam + " " + ok, sim::kExitBadInput},
+        {"--sire x --dam " + dam + " " + ok, sim::kExitBadInput},
+        {"--dam " + dam + " " + ok, sim::kExitBadInput},
+        {"--sire 8 --dam 123 " + ok, sim::kExitBadInput},
+        {"--sire 8 --dam " + dam.substr(0, 42) + "999 " + ok, sim::kExitBadInput},
+        {"--sire 8 --dam " + (dir / "missing.dat").string() + " " + ok, sim::kExitBadInput},
+        {"--sire 8 --dam " + dam + " " + file("bad.txt", "0.5\n1.5\n"), sim::kExitBadInput},
+        {"--sire 8 --dam " + dam + " " + (dir / "none.txt").string(), sim::kExitBadInput},
+        {"--sire 8 --dam " + dam + " --runs 0", sim::kExitBadInput},
+        {"--sire 8 --dam " + dam + " --runs 50", sim::kExitOk},
     };
     for (const Case& c : cases) EXPECT_EQ(breed(c.args).status, c.status) << c.args;
 }

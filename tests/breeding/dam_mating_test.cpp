@@ -241,8 +241,9 @@ TEST(Naming, LookAlikesAreReplacedAndNamesTheFileCannotCarryAreRefused) {
         GameState g;
         g.mouseName = n.name;
         g.pedigreeCode = damWith({});
-        std::string bytes, message;
-        EXPECT_TRUE(makeRegistrationFile(g, bytes, message)) << message;
+        std::string bytes;
+        const FileResult made = makeRegistrationFile(g, bytes);
+        EXPECT_TRUE(made.ok()) << made.message;
     }
     EXPECT_STREQ(checkName("a/b").message, "その名前は使えないチュウ！");
 }

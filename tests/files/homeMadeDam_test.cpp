@@ -19,15 +19,15 @@ TEST(HomeMadeDam, RoundTripMakesThePedigreeTheDamAndTurnsToTheFirstPage) {
     GameState g;
     g.appDir = app.dir();
     g.pedigreeCode = kCode;
-    const WriteResult r = writeHomeMadeDam(g);
-    EXPECT_TRUE(r.ok);
+    const FileResult r = writeHomeMadeDam(g);
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.message, kHomeMadeDamWrittenMessage);
     EXPECT_EQ(app.get(kHomeMadeDamFile), kCode + "\r\n");
 
     g.damCode = "000";
     g.sirePage = 4;
     for (int load = 0; load < 2; ++load) {  // the file is not used up
-        ASSERT_TRUE(loadHomeMadeDam(g));
+        ASSERT_TRUE(loadHomeMadeDam(g).ok());
         EXPECT_EQ(g.damCode, kCode);
         EXPECT_EQ(g.sirePage, 0);
     }
@@ -60,7 +60,7 @@ TEST(HomeMadeDam, TheCodeIsTheFirstFieldOfTheFirstLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         std::string code = "unchanged";
-        EXPECT_EQ(parseHomeMadeDam(c.bytes, code), !c.code.empty());
+        EXPECT_EQ(parseHomeMadeDam(c.bytes, code).ok(), !c.code.empty());
         EXPECT_EQ(code, c.code.empty() ? "unchanged" : c.code);
     }
 }
@@ -87,7 +87,9 @@ TEST(HomeMadeDam, AFileThatCannotServeLeavesTheGameAsItWas) {
         g.appDir = app.dir();
         g.damCode = kCode;
         g.sirePage = 3;
-        EXPECT_FALSE(loadHomeMadeDam(g));
+        const FileResult r = loadHomeMadeDam(g);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.message, kHomeMadeDamBrokenMessage);
         EXPECT_EQ(g.damCode, kCode);
         EXPECT_EQ(g.sirePage, 3);
     }
@@ -102,15 +104,15 @@ TEST(HomeMadeDam, AFailedWriteIsReportedAndKeepsTheEarlierDam) {
     g.pedigreeCode = "001";
 
     g.appDir = app.dir() + "sub/" + kHomeMadeDamFile + "/";  // a file, not a directory
-    WriteResult r = writeHomeMadeDam(g);
-    EXPECT_FALSE(r.ok);
+    FileResult r = writeHomeMadeDam(g);
+    EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.message.empty());
     EXPECT_NE(r.message, kHomeMadeDamWrittenMessage);
 
     g.appDir = app.dir();
     g.pedigreeCode = "999";  // the next game could not load it
     r = writeHomeMadeDam(g);
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ok());
     EXPECT_NE(r.message, kHomeMadeDamWrittenMessage);
     EXPECT_EQ(app.get(kHomeMadeDamFile), kCode + "\r\n");
     EXPECT_EQ(app.listing(), (std::set<std::string>{kHomeMadeDamFile, "sub"}));

@@ -6,6 +6,7 @@
 
 #include "files/registration.h"
 #include "files/tempDir.h"
+#include "sim/commands.h"
 #include "support/runSim.h"
 
 namespace pekorina {
@@ -26,12 +27,12 @@ TEST(PrvTool, ShowsGoodFilesAndExitsTwoWhenAnyIsBroken) {
     g.acceleration = 1.05;
     g.spurt = 2;
     g.pedigreeCode = "000";
-    ASSERT_TRUE(writeRegistrationFile(g).ok);
+    ASSERT_TRUE(writeRegistrationFile(g).ok());
     app.put("broken.prv", "no slashes\r\n");
     const std::string good = "'" + app.file("表チュウ.prv") + "'";
 
     const SimRun ok = runSim("prv " + good);
-    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.status, sim::kExitOk);
     EXPECT_EQ(ok.out, app.file("表チュウ.prv") +
                           "\n"
                           "  名前 表チュウ\n"
@@ -43,7 +44,7 @@ TEST(PrvTool, ShowsGoodFilesAndExitsTwoWhenAnyIsBroken) {
                           "  spurt 2\n");
 
     const SimRun mixed = runSim("prv " + good + " '" + app.file("broken.prv") + "'");
-    EXPECT_EQ(mixed.status, 2);
+    EXPECT_EQ(mixed.status, sim::kExitBadInput);
     EXPECT_NE(mixed.out.find("  名前 表チュウ\n"), std::string::npos);
     EXPECT_NE(mixed.out.find(std::string("broken.prv\n  ") + kBrokenFileMessage),
               std::string::npos);

@@ -48,15 +48,15 @@ TEST(RegistrationFile, WritesTheExactBytesAndReadsThemBackCutToOneDecimal) {
     GameState g = retiredMouse("ソ表チュウ");
     g.appDir = app.dir();
 
-    const WriteResult r = writeRegistrationFile(g);
-    EXPECT_TRUE(r.ok);
+    const FileResult r = writeRegistrationFile(g);
+    EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.message, kRegisteredMessage);
     // Other copies of the game read this file: its bytes, test letter included, never change.
     EXPECT_EQ(app.listing(), std::set<std::string>{"ソ表チュウ.prv"});
     EXPECT_EQ(app.get("ソ表チュウ.prv"), goodFile());
 
     RegisteredMouse m;
-    ASSERT_TRUE(readRegistrationFile(app.file("ソ表チュウ.prv"), m));
+    ASSERT_TRUE(readRegistrationFile(app.file("ソ表チュウ.prv"), m).ok());
     EXPECT_EQ(m.name, "ソ表チュウ");
     EXPECT_EQ(recordText(m), " 48戦  20勝");
     EXPECT_EQ(m.sireName, "ウイニンチュウチケット");
@@ -72,9 +72,9 @@ TEST(RegistrationFile, TheLargestAbilityAndTheLastRowsReadBack) {
     g.appDir = app.dir();
     g.topSpeed = 3276.79;  // 32767 in its group
     g.pedigreeCode = "160";
-    ASSERT_TRUE(writeRegistrationFile(g).ok);
+    ASSERT_TRUE(writeRegistrationFile(g).ok());
     RegisteredMouse m;
-    ASSERT_TRUE(readRegistrationFile(app.file("チュウ.prv"), m));
+    ASSERT_TRUE(readRegistrationFile(app.file("チュウ.prv"), m).ok());
     EXPECT_DOUBLE_EQ(m.topSpeed, 3276.7);
     EXPECT_EQ(m.sireName, "");  // rows 147..160 are nameless
 }
@@ -124,12 +124,12 @@ TEST(RegistrationFile, AbilitiesReadOnlyAsWholeNumbersFrom0To32767) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RegisteredMouse m;
-        std::string why;
-        ASSERT_EQ(parseRegistrationFile(c.bytes, m, why), c.ok) << why;
+        const FileResult r = parseRegistrationFile(c.bytes, m);
+        ASSERT_EQ(r.ok(), c.ok) << r.message;
         if (c.ok) {
             EXPECT_DOUBLE_EQ(m.topSpeed, c.topSpeed);
         } else {
-            EXPECT_FALSE(why.empty());
+            EXPECT_FALSE(r.message.empty());
         }
     }
 }
@@ -138,18 +138,18 @@ TEST(RegistrationFile, WritingAgainReplacesTheFile) {
     TempDir app;
     GameState g = retiredMouse("チュウ");
     g.appDir = app.dir();
-    ASSERT_TRUE(writeRegistrationFile(g).ok);
+    ASSERT_TRUE(writeRegistrationFile(g).ok());
     g.wins = 21;
-    ASSERT_TRUE(writeRegistrationFile(g).ok);
+    ASSERT_TRUE(writeRegistrationFile(g).ok());
     RegisteredMouse m;
-    ASSERT_TRUE(readRegistrationFile(app.file("チュウ.prv"), m));
+    ASSERT_TRUE(readRegistrationFile(app.file("チュウ.prv"), m).ok());
     EXPECT_EQ(m.wins, 21);
     EXPECT_EQ(app.listing().size(), 1u);
 }
 
 TEST(RegistrationFile, AnyOneLetterChangedInACheckedGroupBreaksTheFile) {
     RegisteredMouse m;
-    ASSERT_TRUE(parseRegistrationFile(goodFile(), m));
+    ASSERT_TRUE(parseRegistrationFile(goodFile(), m).ok());
     for (std::size_t i = 0; i < kGoodLetters.size(); ++i) {
         if (i >= 20 && i < 24) continue;  // group 6, the sire, is not checked
         for (char to : {static_cast<char>('A' + (kGoodLetters[i] - 'A' + 1) % 26), kTestLetter}) {
@@ -157,7 +157,7 @@ TEST(RegistrationFile, AnyOneLetterChangedInACheckedGroupBreaksTheFile) {
             std::string letters = kGoodLetters;
             letters[i] = to;
             SCOPED_TRACE(letters);
-            EXPECT_FALSE(parseRegistrationFile(goodFile(letters), m));
+            EXPECT_FALSE(parseRegistrationFile(goodFile(letters), m).ok());
         }
     }
 }
@@ -193,15 +193,15 @@ TEST(RegistrationFile, TheTestLetterIsCountedOverTheFirst24Letters) {
             g.acceleration = c.acceleration;
             g.spurt = c.spurt;
             g.pedigreeCode = "145" + std::string(42, '0');
-            std::string bytes, message;
-            ASSERT_TRUE(makeRegistrationFile(g, bytes, message));
+            std::string bytes;
+            ASSERT_TRUE(makeRegistrationFile(g, bytes).ok());
             EXPECT_EQ(bytes, goodFile(c.letters));
         }
         RegisteredMouse m;
-        std::string why;
-        EXPECT_EQ(parseRegistrationFile(goodFile(c.letters), m, why), !c.brokenAt);
+        const FileResult r = parseRegistrationFile(goodFile(c.letters), m);
+        EXPECT_EQ(r.ok(), !c.brokenAt);
         if (c.brokenAt) {
-            EXPECT_EQ(why.rfind(c.brokenAt, 0), 0u) << why;
+            EXPECT_EQ(r.message.rfind(c.brokenAt, 0), 0u) << r.message;
         }
     }
 }
@@ -223,7 +223,7 @@ TEST(RegistrationFile, TheSireGroupNamesAnyRowOfTheTableAndNoOther) {
         letters.replace(20, 4, c.sireLetters);
         SCOPED_TRACE(letters);
         RegisteredMouse m;
-        ASSERT_EQ(parseRegistrationFile(goodFile(letters), m), c.ok);
+        ASSERT_EQ(parseRegistrationFile(goodFile(letters), m).ok(), c.ok);
         if (c.ok) {
             EXPECT_EQ(m.sireName, c.sireName);
         }
@@ -245,7 +245,7 @@ TEST(RegistrationFile, LineOneGivesTheNameBeforeTheFirstSlashAndTwoLeadingNumber
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line1);
         RegisteredMouse m;
-        ASSERT_TRUE(parseRegistrationFile(cp932(c.line1) + "\r\nv2\r\n" + kGoodLetters, m));
+        ASSERT_TRUE(parseRegistrationFile(cp932(c.line1) + "\r\nv2\r\n" + kGoodLetters, m).ok());
         EXPECT_EQ(m.name, c.name);
         EXPECT_EQ(m.races, c.races);
         EXPECT_EQ(m.wins, c.wins);
@@ -263,7 +263,7 @@ TEST(RegistrationFile, OlderLayoutReadsHexNumbersCheckedByLineLengthsInCharacter
         "FFx\r\n" +
         std::string(255, '-'));
     RegisteredMouse m;
-    ASSERT_TRUE(parseRegistrationFile(file, m));
+    ASSERT_TRUE(parseRegistrationFile(file, m).ok());
     EXPECT_EQ(m.name, "古チュウ");
     EXPECT_EQ(m.sireName, kUnknownSire);
     EXPECT_EQ(recordText(m), " 30戦  9勝");
@@ -295,9 +295,9 @@ TEST(RegistrationFile, BrokenFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RegisteredMouse m;
-        std::string why;
-        EXPECT_FALSE(parseRegistrationFile(c.bytes, m, why));
-        EXPECT_FALSE(why.empty());
+        const FileResult r = parseRegistrationFile(c.bytes, m);
+        EXPECT_FALSE(r.ok());
+        EXPECT_FALSE(r.message.empty());
     }
 }
 
@@ -308,7 +308,7 @@ TEST(RegistrationFile, ReadingSomethingThatIsNoRegularFileIsBroken) {
     for (const char* name : {"pipe.prv", "dir.prv", "missing.prv"}) {
         SCOPED_TRACE(name);
         RegisteredMouse m;
-        EXPECT_FALSE(readRegistrationFile(dir.file(name), m));
+        EXPECT_FALSE(readRegistrationFile(dir.file(name), m).ok());
     }
 }
 
@@ -341,8 +341,8 @@ TEST(RegistrationFile, NamesThatAreNoPlainFileNameOrChangeInCodePage932AreRefuse
         GameState g = retiredMouse(c.name);
         g.appDir = root.dir() + "app/";
 
-        const WriteResult r = writeRegistrationFile(g);
-        EXPECT_EQ(r.ok, c.ok);
+        const FileResult r = writeRegistrationFile(g);
+        EXPECT_EQ(r.ok(), c.ok);
         if (!c.ok) {
             EXPECT_EQ(r.message, kUnsafeNameMessage);
             EXPECT_EQ(root.listing(), std::set<std::string>{"app"});
@@ -350,7 +350,7 @@ TEST(RegistrationFile, NamesThatAreNoPlainFileNameOrChangeInCodePage932AreRefuse
             continue;
         }
         RegisteredMouse m;
-        ASSERT_TRUE(readRegistrationFile(g.appDir + c.name + ".prv", m));
+        ASSERT_TRUE(readRegistrationFile(g.appDir + c.name + ".prv", m).ok());
         EXPECT_EQ(m.name, c.name);
     }
 }
@@ -361,7 +361,7 @@ TEST(RegistrationFile, AbilitiesOutside0To3276_7AreRefused) {
         GameState g = retiredMouse("チュウ");
         g.appDir = app.dir();
         g.spurt = v;
-        EXPECT_FALSE(writeRegistrationFile(g).ok) << v;
+        EXPECT_FALSE(writeRegistrationFile(g).ok()) << v;
         EXPECT_TRUE(app.listing().empty());
     }
 }
@@ -372,7 +372,7 @@ TEST(RegistrationFile, AFailedWriteKeepsTheEarlierFileAndNeverReportsSuccess) {
     TempDir app;
     GameState g = retiredMouse("チュウ");
     g.appDir = app.dir();
-    ASSERT_TRUE(writeRegistrationFile(g).ok);
+    ASSERT_TRUE(writeRegistrationFile(g).ok());
     const std::string before = app.get("チュウ.prv");
 
     rlimit saved{};
@@ -382,11 +382,11 @@ TEST(RegistrationFile, AFailedWriteKeepsTheEarlierFileAndNeverReportsSuccess) {
     tiny.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     g.wins = 3;
-    const WriteResult r = writeRegistrationFile(g);
+    const FileResult r = writeRegistrationFile(g);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.message, kWriteFailedMessage);
     EXPECT_EQ(app.get("チュウ.prv"), before);
     EXPECT_EQ(app.listing(), std::set<std::string>{"チュウ.prv"});
@@ -410,8 +410,8 @@ TEST(RegistrationFile, AWriteThatCannotBeginReportsFailure) {
         SCOPED_TRACE(c.what);
         GameState g = retiredMouse("チュウ");
         g.appDir = c.appDir;
-        const WriteResult r = writeRegistrationFile(g);
-        EXPECT_FALSE(r.ok);
+        const FileResult r = writeRegistrationFile(g);
+        EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.message, kWriteFailedMessage);
     }
     EXPECT_EQ(root.get("plain"), "x");

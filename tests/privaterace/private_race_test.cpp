@@ -38,7 +38,7 @@ class Stable {
         g.acceleration = acceleration;
         g.spurt = spurt;
         g.pedigreeCode = "001" + std::string(42, '0');
-        ASSERT_TRUE(writeRegistrationFile(g).ok) << name;
+        ASSERT_TRUE(writeRegistrationFile(g).ok()) << name;
     }
     void put(const std::string& file, const std::string& bytes) const {
         std::ofstream(path_ / file, std::ios::binary) << bytes;

@@ -12,6 +12,7 @@
 
 #include "race/race.h"
 #include "race_fixtures.h"
+#include "sim/commands.h"
 #include "support/runSim.h"
 
 namespace pekorina {
@@ -348,7 +349,7 @@ TEST_F(SimTest, TraceMatchesTheCoreAndPrintsEveryStep) {
     const std::string setup = write("setup.txt", kSetup);
     const std::string randoms = write("randoms.txt", numbers(nums));
     std::string out;
-    ASSERT_EQ(run("trace " + setup + " " + randoms, &out), 0);
+    ASSERT_EQ(run("trace " + setup + " " + randoms, &out), sim::kExitOk);
 
     // The same race in process.
     RaceSetup s;
@@ -381,12 +382,13 @@ TEST_F(SimTest, TraceMatchesTheCoreAndPrintsEveryStep) {
 
 TEST_F(SimTest, TraceExitCodes) {
     const std::string setup = write("setup.txt", kSetup);
-    EXPECT_EQ(run("trace " + setup + " " + write("short.txt", numbers({0.5, 0.25, 0}))), 3);
-    EXPECT_EQ(run("trace " + setup + " " + write("bad.txt", "0.5\n1.0\n")), 2);
+    EXPECT_EQ(run("trace " + setup + " " + write("short.txt", numbers({0.5, 0.25, 0}))),
+              sim::kExitStreamUsedUp);
+    EXPECT_EQ(run("trace " + setup + " " + write("bad.txt", "0.5\n1.0\n")), sim::kExitBadInput);
     EXPECT_EQ(run("trace " + write("badsetup.txt", "distance 1\n") + " " +
                   write("ok.txt", numbers(stream(1, 10)))),
-              2);
-    EXPECT_EQ(run("trace " + setup), 2);
+              sim::kExitBadInput);
+    EXPECT_EQ(run("trace " + setup), sim::kExitBadInput);
 
     // Nobody can move (top speed 0): the limit ends the race, places in slot order.
     std::string stuck = "distance 0\nvariant 0\ndemo 0\n";
@@ -395,13 +397,13 @@ TEST_F(SimTest, TraceExitCodes) {
     EXPECT_EQ(run("trace " + write("stuck.txt", stuck) + " " +
                       write("zeros.txt", numbers(std::vector<double>(20000 * 6 + 10, 0))),
                   &out),
-              0);
+              sim::kExitOk);
     EXPECT_NE(out.find("\nresult 1 2 3 4 5 6 steps 3001\n"), std::string::npos);
 }
 
 TEST_F(SimTest, ForecastPrintsMarksAndStyles) {
     std::string out;
-    ASSERT_EQ(run("forecast " + write("setup.txt", kSetup), &out), 0);
+    ASSERT_EQ(run("forecast " + write("setup.txt", kSetup), &out), sim::kExitOk);
     EXPECT_EQ(out,
               "slot 0 - - - - 先行\n"
               "slot 1 - - - - 先行\n"
@@ -409,7 +411,7 @@ TEST_F(SimTest, ForecastPrintsMarksAndStyles) {
               "slot 3 × △ × △ 先行\n"
               "slot 4 - - △ - 先行\n"
               "slot 5 ○ ○ ○ ○ 先行\n");
-    EXPECT_EQ(run("forecast"), 2);
+    EXPECT_EQ(run("forecast"), sim::kExitBadInput);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/tempDir.h"
+#include "sim/commands.h"
 
 namespace pekorina {
 namespace {
@@ -112,7 +113,7 @@ TEST(SimTool, RefusesHostileInputsWithOneLineAndStatusTwo) {
         for (const std::string& a : c.args) shown += " " + a.substr(0, 60);
         SCOPED_TRACE(shown);
         const SimResult r = runSim(d, c.args);
-        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.status, sim::kExitBadInput);
         EXPECT_EQ(r.out, "");
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
@@ -129,7 +130,7 @@ TEST(SimTool, HelpPrintsTheUsageAndSucceeds) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"trace", "--help"}, {"breed", "--sire", "-h"}}) {
         const SimResult r = runSim(d, args);
-        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.status, sim::kExitOk) << args[0];
         EXPECT_EQ(r.out.rfind("usage:\n  pekorina-sim ", 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");
     }

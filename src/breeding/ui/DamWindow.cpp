@@ -35,10 +35,10 @@ DamWindow::DamWindow(Game& game) : game_(game) {
     connect(details_, &QPushButton::clicked, this, [this] { showDamPedigree(game_); });
     connect(homeMade_, &QPushButton::clicked, this, [this] {
         game_.shell->close(Win::KETO);
-        if (loadHomeMadeDam(game_.state))
+        if (const FileResult r = loadHomeMadeDam(game_.state); r.ok())
             showDam(game_);
         else
-            showMessage(game_.shell, QString::fromUtf8(kHomeMadeDamBrokenMessage));
+            showMessage(game_.shell, QString::fromStdString(r.message));
     });
 }
 

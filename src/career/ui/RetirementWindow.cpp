@@ -112,11 +112,11 @@ class RetirementWindow : public QWidget {
         };
         connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this, [this] { finish(); });
         connect(button("comTR", "登録する", 46), &QPushButton::clicked, this, [this] {
-            const WriteResult r = writeRegistrationFile(game_.state);
+            const FileResult r = writeRegistrationFile(game_.state);
             showMessage(game_.shell, QString::fromStdString(r.message));
         });
         connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this, [this] {
-            const WriteResult r = writeHomeMadeDam(game_.state);
+            const FileResult r = writeHomeMadeDam(game_.state);
             showMessage(game_.shell, QString::fromStdString(r.message));
         });
     }

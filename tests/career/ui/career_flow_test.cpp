@@ -136,7 +136,7 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
     EXPECT_NE(t.shell->find(Win::LAST), nullptr);
     RegisteredMouse back;
-    ASSERT_TRUE(readRegistrationFile(prv.toStdString(), back));
+    ASSERT_TRUE(readRegistrationFile(prv.toStdString(), back).ok());
     EXPECT_EQ(back.name, "ハヤテ");
     QFile damFile(dam);
     ASSERT_TRUE(damFile.open(QIODevice::ReadOnly));

@@ -129,7 +129,7 @@ TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
         g.acceleration = 1;
         g.spurt = 2;
         g.pedigreeCode = "001" + std::string(42, '0');
-        ASSERT_TRUE(writeRegistrationFile(g).ok);
+        ASSERT_TRUE(writeRegistrationFile(g).ok());
     }
     {
         QFile broken(stable.filePath(QStringLiteral("broken.prv")));
@@ -247,7 +247,7 @@ TEST(PrivateRaceFlow, FolderListShowsWhereItIsAndFilesOfEveryName) {
         g.appDir = deep.toStdString() + "/";
         g.mouseName = "チュウ";
         g.pedigreeCode = "001" + std::string(42, '0');
-        ASSERT_TRUE(writeRegistrationFile(g).ok);
+        ASSERT_TRUE(writeRegistrationFile(g).ok());
         ASSERT_EQ(std::rename((rawDeep + "/チュウ.prv").constData(),
                               (rawDeep + "/\x83\x60\x83\x85\x83\x45.prv").constData()),
                   0);
