@@ -42,6 +42,26 @@ int index(Win id) {
     return static_cast<int>(id);
 }
 
+// The game items that change with the mode, and which of them each mode enables.
+constexpr Menu kModeItems[] = {Menu::NEW, Menu::EXIT, Menu::RACE, Menu::DEMO, Menu::KETO};
+
+struct MenuState {
+    Mode mode;
+    bool enabled[std::size(kModeItems)];
+};
+
+// clang-format off
+constexpr MenuState kMenuStates[] = {
+    //                         NEW    EXIT   RACE   DEMO   KETO
+    {Mode::Idle,               {true,  false, true,  true,  false}},
+    {Mode::CareerBeforeNaming, {false, true,  false, false, false}},
+    {Mode::Career,             {false, true,  false, false, true}},
+    {Mode::PrivateRace,        {false, true,  false, false, false}},
+    // The demo cannot be ended from the menu: it ends by itself.
+    {Mode::Demo,               {false, false, false, false, false}},
+};
+// clang-format on
+
 }  // namespace
 
 const WindowInfo& windowInfo(Win id) {
@@ -148,8 +168,7 @@ void Shell::buildMenus() {
     action(Menu::ON)->setCheckable(true);
     action(Menu::OFF)->setCheckable(true);
     action(Menu::ON)->setChecked(true);
-    setEnabled(Menu::EXIT, false);
-    setEnabled(Menu::KETO, false);
+    setMode(Mode::Idle);
 
     connect(action(Menu::NEW), &QAction::triggered, this, &Shell::newGame);
     connect(action(Menu::EXIT), &QAction::triggered, this, &Shell::endCurrentGame);
@@ -193,10 +212,7 @@ void Shell::registerWindow(Win id, WindowPlugin plugin) {
 void Shell::newGame() {
     game_.state.musicTrack = "normal";
     game_.playTrack();
-    setEnabled(Menu::NEW, false);
-    setEnabled(Menu::EXIT, true);
-    setEnabled(Menu::RACE, false);
-    setEnabled(Menu::DEMO, false);
+    setMode(Mode::CareerBeforeNaming);
     ui::drawRandomDam(game_);
 }
 
@@ -206,18 +222,21 @@ void Shell::endCurrentGame() {
 }
 
 void Shell::privateRace() {
-    setEnabled(Menu::NEW, false);
-    setEnabled(Menu::EXIT, true);
-    setEnabled(Menu::RACE, false);
-    setEnabled(Menu::DEMO, false);
+    setMode(Mode::PrivateRace);
     ui::startPrivateRace(game_);
 }
 
 void Shell::demo() {
-    setEnabled(Menu::NEW, false);
-    setEnabled(Menu::RACE, false);
-    setEnabled(Menu::DEMO, false);
+    setMode(Mode::Demo);
     ui::startDemo(game_);
+}
+
+void Shell::setMode(Mode mode) {
+    for (const MenuState& s : kMenuStates) {
+        if (s.mode != mode) continue;
+        for (std::size_t i = 0; i < std::size(kModeItems); ++i)
+            setEnabled(kModeItems[i], s.enabled[i]);
+    }
 }
 
 QPoint Shell::centrePosition(QSize child) const {
@@ -343,11 +362,7 @@ void resetGame(Game& game) {
                    Win::NEWS, Win::PR, Win::RACE, Win::TT})
         shell.close(id, id != Win::NEWS);
 
-    shell.setEnabled(Menu::NEW, true);
-    shell.setEnabled(Menu::EXIT, false);
-    shell.setEnabled(Menu::RACE, true);
-    shell.setEnabled(Menu::DEMO, true);
-    shell.setEnabled(Menu::KETO, false);
+    shell.setMode(Mode::Idle);
 }
 
 }  // namespace pekorina

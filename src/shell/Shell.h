@@ -17,6 +17,16 @@ struct Game;
 
 enum class Menu { NEW, EXIT, RACE, DEMO, END, KETO, ON, OFF, Count };
 
+// What the game is doing, as far as the menu is concerned: each mode enables its own set of the
+// game items (see setMode).
+enum class Mode {
+    Idle,                // no game: a new game, a private race or the demo may start
+    CareerBeforeNaming,  // breeding a foal
+    Career,              // the named mouse's weeks: its pedigree may be shown
+    PrivateRace,
+    Demo,  // runs to its end by itself
+};
+
 class ChildWindow;
 
 class Shell : public QMainWindow {
@@ -53,6 +63,8 @@ class Shell : public QMainWindow {
 
     QAction* action(Menu item) const { return actions_[static_cast<int>(item)]; }
     void setEnabled(Menu item, bool enabled) { action(item)->setEnabled(enabled); }
+    // Enables the game items as the mode has them; the end item and the music items stay.
+    void setMode(Mode mode);
     QMdiArea* workspace() const { return area_; }
 
     // Where centreChild puts a child of the given outer size, in workspace coordinates.

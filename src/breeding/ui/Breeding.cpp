@@ -54,7 +54,7 @@ void conceiveFoal(Game& game) {
 }
 
 void startCareer(Game& game, const std::string& name) {
-    game.shell->setEnabled(Menu::KETO, true);
+    game.shell->setMode(Mode::Career);
     pekorina::startCareer(game.state, name);
     showWeek(game);
 }

@@ -388,11 +388,7 @@ void showRegistrationWindow(Game& game) {
 
 void startPrivateRace(Game& game) {
     resetGame(game);
-    Shell& shell = *game.shell;
-    shell.setEnabled(Menu::NEW, false);
-    shell.setEnabled(Menu::EXIT, true);
-    shell.setEnabled(Menu::RACE, false);
-    shell.setEnabled(Menu::DEMO, false);
+    game.shell->setMode(Mode::PrivateRace);
     beginPrivateRace(game.state);
     game.playTrack();
     showRegistrationWindow(game);
