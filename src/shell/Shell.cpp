@@ -339,28 +339,20 @@ void Shell::closeEvent(QCloseEvent* event) {
 }
 
 void resetGame(Game& game) {
-    GameState& g = game.state;
-    g.musicTrack = "open";
+    game.state.musicTrack = "open";
     game.playTrack();
-
-    g.resumeMusic = 0;
-    g.entryAccepted = 0;
-    g.useRegistrationDir = 0;
-    g.rank = -1;
-    g.week = -1;
-    g.wins = 0;
-    g.races = 0;
-    g.topSpeed = g.stamina = g.acceleration = g.spurt = 0;
-    g.condition = 0;
-    g.conditionTrend = 0;
-    g.demoMode = 0;
+    resetRecords(game.state);
 
     Shell& shell = *game.shell;
-    // Close actions run here read the fields above: the results window's and the registration
-    // window's run resetGame again, which is why every field is set first.
+    // Close actions run here read the records: the results window's and the registration
+    // window's run resetGame again, which is why the records are reset first.
     for (Win id : {Win::fKETO, Win::KEKA, Win::KETO, Win::LAST, Win::MAIN, Win::mKETO, Win::NAME,
-                   Win::NEWS, Win::PR, Win::RACE, Win::TT})
-        shell.close(id, id != Win::NEWS);
+                   Win::NEWS, Win::PR, Win::RACE, Win::TT}) {
+        // The newspaper's close action starts the race it announces; the game is being ended,
+        // so it closes without starting the race. Every other window's close action runs.
+        const bool closedWithoutStartingTheRace = id == Win::NEWS;
+        shell.close(id, /*runCloseAction=*/!closedWithoutStartingTheRace);
+    }
 
     shell.setMode(Mode::Idle);
 }

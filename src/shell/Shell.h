@@ -92,7 +92,8 @@ class Shell : public QMainWindow {
     bool fitted_ = false;
 };
 
-// Returns to idle from anywhere; safe to re-enter from the close actions it triggers.
+// Returns to idle from anywhere: the title track, the records (resetRecords), every window
+// closed, the idle menu. Safe to re-enter from the close actions it triggers.
 void resetGame(Game& game);
 
 // The outer size of the main window at start-up.

@@ -48,6 +48,11 @@ struct GameState {
     int useRegistrationDir = 0;
 };
 
+// Back to no game in progress: clears the career's counters, abilities and condition, the
+// private race's entry marks and the demo mark, and sets week and rank to -1. Names, codes, the
+// race set-up and the registration directory stay as they were.
+void resetRecords(GameState& g);
+
 // True while a career is in progress (from the naming to the retirement window).
 inline bool careerInProgress(const GameState& g) {
     return g.week != -1 && g.rank != -1;

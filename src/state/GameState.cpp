@@ -1,0 +1,19 @@
+#include "state/GameState.h"
+
+namespace pekorina {
+
+void resetRecords(GameState& g) {
+    g.resumeMusic = 0;
+    g.entryAccepted = 0;
+    g.useRegistrationDir = 0;
+    g.rank = -1;
+    g.week = -1;
+    g.wins = 0;
+    g.races = 0;
+    g.topSpeed = g.stamina = g.acceleration = g.spurt = 0;
+    g.condition = 0;
+    g.conditionTrend = 0;
+    g.demoMode = 0;
+}
+
+}  // namespace pekorina
