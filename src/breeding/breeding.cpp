@@ -55,86 +55,165 @@ int countInDam(int ancestor, const std::array<int, kPedigreeGroups + 1>& d) {
     return n;
 }
 
-// The effect of one coincidence of a factor-bearing sire ancestor; m is its ordinal within the
-// sire group, so repeated coincidences of one group weigh less and less.
+// What one factor does, step by step in the order the steps draw. A gain is
+// (draw / divisor + offset) / m, where m is the coincidence's ordinal within its sire group, so
+// repeated coincidences of one group weigh less and less; a divisor of 0 draws nothing and
+// gains offset / m. A gate draws once and ends the factor's steps unless the draw, in single
+// precision as the game always compared it, is under 0.1.
+enum class Step { Raise, Lower, Gate };
+
+struct FactorStep {
+    int factor;
+    Step step;
+    double GameState::*ability;  // what Raise and Lower change
+    double divisor;
+    double offset;
+};
+
+constexpr double GameState::*kSpeed = &GameState::topSpeed;
+constexpr double GameState::*kStamina = &GameState::stamina;
+constexpr double GameState::*kAccel = &GameState::acceleration;
+constexpr double GameState::*kSpurt = &GameState::spurt;
+constexpr float kRareGate = 0.1f;
+
+// clang-format off
+constexpr FactorStep kFactorSteps[] = {
+    {1,  Step::Raise, kSpeed,   1, 0.2},
+    {2,  Step::Raise, kStamina, 1, 0.2},
+    {3,  Step::Raise, kAccel,   2, 0.1},
+    {4,  Step::Raise, kSpurt,   2, 0.1},
+    {5,  Step::Raise, kSpeed,   1, 0.2},
+    {5,  Step::Raise, kStamina, 1, 0.2},
+    {6,  Step::Raise, kSpeed,   1, 0.2},
+    {6,  Step::Raise, kAccel,   2, 0.1},
+    {7,  Step::Raise, kSpeed,   1, 0.2},
+    {7,  Step::Raise, kSpurt,   3, 0.05},
+    {8,  Step::Raise, kSpeed,   1, 0.8},
+    {9,  Step::Raise, kSpeed,   1, 0.8},
+    {9,  Step::Raise, kAccel,   2, 0.1},
+    {10, Step::Raise, kSpeed,   1, 0.8},
+    {10, Step::Raise, kSpurt,   3, 0.05},
+    {11, Step::Raise, kStamina, 1, 0.2},
+    {11, Step::Lower, kAccel,   3, 0.05},
+    {12, Step::Raise, kStamina, 1, 0.2},
+    {12, Step::Raise, kSpurt,   3, 0.05},
+    {13, Step::Raise, kStamina, 1, 1.5},
+    {13, Step::Lower, kAccel,   3, 0.05},
+    {14, Step::Raise, kAccel,   1, 0.2},
+    {15, Step::Raise, kAccel,   2, 0.1},
+    {15, Step::Raise, kSpurt,   3, 0.05},
+    {16, Step::Raise, kSpurt,   1, 0.1},
+    {17, Step::Lower, kSpurt,   0, 0.1},
+    // The rare factor.
+    {18, Step::Gate,  nullptr,  0, 0},
+    {18, Step::Raise, kAccel,   1, 1.5},
+    {18, Step::Raise, kSpurt,   1, 0.2},
+    {19, Step::Raise, kSpeed,   1, 0.2},
+    {19, Step::Raise, kStamina, 1, 0.2},
+    {19, Step::Raise, kAccel,   2, 0.1},
+    {19, Step::Raise, kSpurt,   3, 0.05},
+};
+// clang-format on
+
+// The effect of one coincidence of a factor-bearing sire ancestor.
 void applyFactor(GameState& g, Random& r, int factor, double m) {
-    auto R = [&r] { return r.next(); };
-    switch (factor) {
-        case 1:
-            g.topSpeed += (R() + 0.2) / m;
-            break;
-        case 2:
-            g.stamina += (R() + 0.2) / m;
-            break;
-        case 3:
-            g.acceleration += (R() / 2 + 0.1) / m;
-            break;
-        case 4:
-            g.spurt += (R() / 2 + 0.1) / m;
-            break;
-        case 5:
-            g.topSpeed += (R() + 0.2) / m;
-            g.stamina += (R() + 0.2) / m;
-            break;
-        case 6:
-            g.topSpeed += (R() + 0.2) / m;
-            g.acceleration += (R() / 2 + 0.1) / m;
-            break;
-        case 7:
-            g.topSpeed += (R() + 0.2) / m;
-            g.spurt += (R() / 3 + 0.05) / m;
-            break;
-        case 8:
-            g.topSpeed += (R() + 0.8) / m;
-            break;
-        case 9:
-            g.topSpeed += (R() + 0.8) / m;
-            g.acceleration += (R() / 2 + 0.1) / m;
-            break;
-        case 10:
-            g.topSpeed += (R() + 0.8) / m;
-            g.spurt += (R() / 3 + 0.05) / m;
-            break;
-        case 11:
-            g.stamina += (R() + 0.2) / m;
-            g.acceleration -= (R() / 3 + 0.05) / m;
-            break;
-        case 12:
-            g.stamina += (R() + 0.2) / m;
-            g.spurt += (R() / 3 + 0.05) / m;
-            break;
-        case 13:
-            g.stamina += (R() + 1.5) / m;
-            g.acceleration -= (R() / 3 + 0.05) / m;
-            break;
-        case 14:
-            g.acceleration += (R() + 0.2) / m;
-            break;
-        case 15:
-            g.acceleration += (R() / 2 + 0.1) / m;
-            g.spurt += (R() / 3 + 0.05) / m;
-            break;
-        case 16:
-            g.spurt += (R() + 0.1) / m;
-            break;
-        case 17:
-            g.spurt -= 0.1 / m;
-            break;
-        case 18:
-            // The rare factor: the gate compares in single precision, as the game always has.
-            if (static_cast<float>(R()) < 0.1f) {
-                g.acceleration += (R() + 1.5) / m;
-                g.spurt += (R() + 0.2) / m;
+    for (const FactorStep& s : kFactorSteps) {
+        if (s.factor != factor) continue;
+        if (s.step == Step::Gate) {
+            if (!(static_cast<float>(r.next()) < kRareGate)) return;
+            continue;
+        }
+        const double gain = (s.divisor == 0 ? s.offset : r.next() / s.divisor + s.offset) / m;
+        if (s.step == Step::Raise)
+            g.*s.ability += gain;
+        else
+            g.*s.ability -= gain;
+    }
+}
+
+// The foal's code and its abilities before any factor: the sire's whole code, then the dam's
+// sire line as the foal's dam side; table sums, and a spurt that drops for every ancestor
+// without a factor. Groups are written back from their values, so the foal's code always has
+// fifteen three-digit groups.
+void setStartValues(GameState& g, const std::array<int, kSireGroups + 1>& s,
+                    const std::array<int, kPedigreeGroups + 1>& d) {
+    std::string code;
+    for (int k = 1; k <= kSireGroups; ++k) code += threeDigits(s[k]);
+    for (int p : kSireLinePositions) code += threeDigits(d[p]);
+    g.pedigreeCode = code;
+
+    g.topSpeed = 0;
+    g.stamina = 0;
+    g.acceleration = 1;
+    g.spurt = 2.5;
+    for (int k = 0; k < kPedigreeGroups; ++k) {
+        const AncestorEntry& a = ancestorAt(codeGroup(g.pedigreeCode, k));
+        g.topSpeed += a.speedPoints;
+        g.stamina += a.staminaPoints;
+        if (a.factorKind == 0) g.spurt -= 0.1;
+    }
+    g.topSpeed = g.topSpeed / 15;
+    g.stamina = g.stamina / 5;
+}
+
+// Every coincidence of a factor-bearing sire ancestor with a dam position takes effect, sire
+// group by sire group. Every dam position is searched, the ones the foal does not inherit too.
+// Counts the coincidences, and the sire groups that coincide exactly once, into result.
+void applyFactorEffects(GameState& g, Random& r, const std::array<int, kSireGroups + 1>& s,
+                        const std::array<int, kPedigreeGroups + 1>& d, FoalResult& result) {
+    for (int grp = 1; grp <= kSireGroups; ++grp) {
+        const int x = s[grp];
+        const int factor = ancestorAt(x).factorKind;
+        if (factor == 0) continue;
+        int matchOrdinal = 0;
+        for (int p = 1; p <= kPedigreeGroups; ++p) {
+            if (d[p] != x) continue;
+            ++matchOrdinal;
+            ++result.factorMatchCount;
+            applyFactor(g, r, factor, matchOrdinal);
+        }
+        if (matchOrdinal == 1) ++result.singleMatchCount;
+    }
+}
+
+// The outcross bonus (few coincidences, with its two extras) and the single-coincidence bonus.
+void applyBonuses(GameState& g, Random& r, FoalResult& result) {
+    const int factorMatchCount = result.factorMatchCount;
+    const int singleMatchCount = result.singleMatchCount;
+    if (factorMatchCount <= 5) {
+        const double outcross = 12 * r.next() - 5;
+        if (outcross > factorMatchCount) {
+            result.outcrossBonus = true;
+            g.topSpeed += 5;
+            g.stamina += 7;
+            g.acceleration += 2;
+            g.spurt += 2;
+            if (factorMatchCount == 1 && singleMatchCount == 1) {
+                result.singleFactorBonus = true;
+                g.topSpeed += 3 + 2 * r.next();
+                g.stamina += 10 + 10 * r.next();
+                g.acceleration += 1 + r.next();
+                g.spurt += 1 + r.next();
             }
-            break;
-        case 19:
-            g.topSpeed += (R() + 0.2) / m;
-            g.stamina += (R() + 0.2) / m;
-            g.acceleration += (R() / 2 + 0.1) / m;
-            g.spurt += (R() / 3 + 0.05) / m;
-            break;
-        default:
-            break;
+            if (factorMatchCount == 5 && singleMatchCount == 5) {
+                result.fiveSinglesBonus = true;
+                g.topSpeed += 3;
+                g.stamina += 10;
+                g.acceleration += 1;
+                g.spurt += 1;
+            }
+        }
+    }
+
+    if (singleMatchCount > 0 && singleMatchCount < 5) {
+        const int t = 7 - (factorMatchCount - singleMatchCount);
+        if (15 * r.next() > t) {
+            result.singleMatchBonus = true;
+            g.topSpeed += 5 * r.next();
+            g.stamina += 7 * r.next();
+            g.acceleration += 2 * r.next();
+            g.spurt += 2 * r.next();
+        }
     }
 }
 
@@ -293,81 +372,9 @@ FoalResult conceiveFoal(GameState& g, Random& r) {
     result.matchCount = judged.matchCount;
     result.comment = judged.comment;
 
-    // The sire's whole code, then the dam's sire line as the foal's dam side. Groups are written
-    // back from their values, so the foal's code always has fifteen three-digit groups.
-    std::string code;
-    for (int k = 1; k <= kSireGroups; ++k) code += threeDigits(s[k]);
-    for (int p : kSireLinePositions) code += threeDigits(d[p]);
-    g.pedigreeCode = code;
-
-    g.topSpeed = 0;
-    g.stamina = 0;
-    g.acceleration = 1;
-    g.spurt = 2.5;
-    for (int k = 0; k < kPedigreeGroups; ++k) {
-        const AncestorEntry& a = ancestorAt(codeGroup(g.pedigreeCode, k));
-        g.topSpeed += a.speedPoints;
-        g.stamina += a.staminaPoints;
-        if (a.factorKind == 0) g.spurt -= 0.1;
-    }
-    g.topSpeed = g.topSpeed / 15;
-    g.stamina = g.stamina / 5;
-
-    // Every dam position is searched, the ones the foal does not inherit too.
-    int factorMatchCount = 0;
-    int singleMatchCount = 0;
-    for (int grp = 1; grp <= kSireGroups; ++grp) {
-        const int x = s[grp];
-        const int factor = ancestorAt(x).factorKind;
-        if (factor == 0) continue;
-        const int before = factorMatchCount;
-        int matchOrdinal = 0;
-        for (int p = 1; p <= kPedigreeGroups; ++p) {
-            if (d[p] != x) continue;
-            ++matchOrdinal;
-            ++factorMatchCount;
-            applyFactor(g, r, factor, matchOrdinal);
-        }
-        if (factorMatchCount - before == 1) ++singleMatchCount;
-    }
-    result.factorMatchCount = factorMatchCount;
-    result.singleMatchCount = singleMatchCount;
-
-    if (factorMatchCount <= 5) {
-        const double outcross = 12 * r.next() - 5;
-        if (outcross > factorMatchCount) {
-            result.outcrossBonus = true;
-            g.topSpeed += 5;
-            g.stamina += 7;
-            g.acceleration += 2;
-            g.spurt += 2;
-            if (factorMatchCount == 1 && singleMatchCount == 1) {
-                result.singleFactorBonus = true;
-                g.topSpeed += 3 + 2 * r.next();
-                g.stamina += 10 + 10 * r.next();
-                g.acceleration += 1 + r.next();
-                g.spurt += 1 + r.next();
-            }
-            if (factorMatchCount == 5 && singleMatchCount == 5) {
-                result.fiveSinglesBonus = true;
-                g.topSpeed += 3;
-                g.stamina += 10;
-                g.acceleration += 1;
-                g.spurt += 1;
-            }
-        }
-    }
-
-    if (singleMatchCount > 0 && singleMatchCount < 5) {
-        const int t = 7 - (factorMatchCount - singleMatchCount);
-        if (15 * r.next() > t) {
-            result.singleMatchBonus = true;
-            g.topSpeed += 5 * r.next();
-            g.stamina += 7 * r.next();
-            g.acceleration += 2 * r.next();
-            g.spurt += 2 * r.next();
-        }
-    }
+    setStartValues(g, s, d);
+    applyFactorEffects(g, r, s, d, result);
+    applyBonuses(g, r, result);
     return result;
 }
 
