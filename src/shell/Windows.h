@@ -30,8 +30,8 @@ struct WindowInfo {
 const WindowInfo& windowInfo(Win id);
 
 // What a subsystem supplies for one of its windows: the contents, built fresh from the design
-// values each time the window opens (sized to the client area given), and an optional close
-// action that runs on every close except where the caller asks otherwise.
+// values each time the window opens (the shell gives the frame its outer size), and an optional
+// close action that runs on every close except where the caller asks otherwise.
 struct WindowPlugin {
     std::function<QWidget*(Game&)> create;
     std::function<void(Game&)> closeAction;
