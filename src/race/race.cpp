@@ -66,12 +66,22 @@ int scan(const RaceField& f, int i, InBox inBox) {
     return kFree;
 }
 
+// The infield, which no runner may enter: sprite tops strictly between these rows, and left of
+// column kInfieldRight or (by the sprite's right edge) right of column kInfieldLeft.
+constexpr int kInfieldTop = 168;
+constexpr int kInfieldBottom = 400;
+// A runner moving right meets the infield one row higher: from row 399 it may still move right
+// along the infield's bottom edge, where the other three directions already meet the band.
+constexpr int kInfieldBottomMovingRight = 399;
+constexpr int kInfieldLeft = 201;
+constexpr int kInfieldRight = 600;
+
 }  // namespace
 
 int checkLeft(const RaceField& f, int i) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (x <= 1) return kBlocked;
-    if (x <= 600 && 168 < y && y < 400) return kInfieldBand;
+    if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
         return xi - 32 <= xj && xj < xi && yi - 32 < yj && yj < yi + 32;
     });
@@ -81,7 +91,8 @@ int checkRight(const RaceField& f, int i) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     // After the camera's last stage the right edge no longer holds anybody back.
     if (f.cameraStage < 8 && x + 32 >= 801) return kBlocked;
-    if (x + 32 >= 201 && 168 < y && y < 399) return kInfieldBand;
+    if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottomMovingRight)
+        return kInfieldBand;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
         return xi < xj && xj <= xi + 32 && yi - 32 < yj && yj < yi + 32;
     });
@@ -90,7 +101,7 @@ int checkRight(const RaceField& f, int i) {
 int checkUp(const RaceField& f, int i) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (y <= 1) return kBlocked;
-    if (x <= 600 && 168 < y && y < 400) return kInfieldBand;
+    if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
     // The corner below and left of the infield: nobody climbs back up from there.
     if (y >= 200 && x <= 200) return kBlocked;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
@@ -101,7 +112,7 @@ int checkUp(const RaceField& f, int i) {
 int checkDown(const RaceField& f, int i) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (y >= 569) return kBlocked;
-    if (x + 32 >= 201 && 168 < y && y < 400) return kInfieldBand;
+    if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
         return xi - 32 < xj && xj < xi + 32 && yi < yj && yj <= yi + 32;
     });
@@ -247,16 +258,28 @@ void moveRunner(RaceField& f, int i, Random& r) {
 
     switch (me.segment) {
         case 0:
-            if (me.x > 580) me.heading = 2, me.segment = 1;
+            if (me.x > 580) {
+                me.heading = 2;
+                me.segment = 1;
+            }
             break;
         case 1:
-            if (me.y < 170) me.heading = 0, me.segment = 2;
+            if (me.y < 170) {
+                me.heading = 0;
+                me.segment = 2;
+            }
             break;
         case 2:
-            if (me.x < 170) me.heading = 3, me.segment = 3;
+            if (me.x < 170) {
+                me.heading = 3;
+                me.segment = 3;
+            }
             break;
         case 3:
-            if (me.y > 380) me.heading = 1, me.segment = 4;
+            if (me.y > 380) {
+                me.heading = 1;
+                me.segment = 4;
+            }
             break;
         default:
             break;
@@ -364,20 +387,30 @@ void moveCamera(const GameState& g, RaceField& f, StepResult& out) {
     const int xL = f.runners[f.leader].x;
     const int yL = f.runners[f.leader].y;
     if (f.cameraStage == 0 && xL > 500) {
-        f.viewLeft = -401, f.viewTop = -302, f.cameraStage = 1;
+        f.viewLeft = -401;
+        f.viewTop = -302;
+        f.cameraStage = 1;
     }
     if (f.cameraStage == 1 && yL < 300) {
-        f.viewLeft = -401, f.viewTop = 0, f.cameraStage = 2;
+        f.viewLeft = -401;
+        f.viewTop = 0;
+        f.cameraStage = 2;
     }
     if (f.cameraStage == 2 && xL < 400) {
-        f.viewLeft = -201, f.viewTop = 0, f.cameraStage = 3;
+        f.viewLeft = -201;
+        f.viewTop = 0;
+        f.cameraStage = 3;
     }
     if (f.cameraStage == 3 && xL < 200) {
-        f.viewLeft = 0, f.viewTop = 0, f.cameraStage = 4;
+        f.viewLeft = 0;
+        f.viewTop = 0;
+        f.cameraStage = 4;
         addCue(out, kCuePeople2);
     }
     if (f.cameraStage == 4 && yL > 300) {
-        f.viewLeft = 0, f.viewTop = -302, f.cameraStage = 5;
+        f.viewLeft = 0;
+        f.viewTop = -302;
+        f.cameraStage = 5;
         addCue(out, kCuePeople3);
     }
     if (f.cameraStage == 5 && xL > 200) {
