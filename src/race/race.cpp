@@ -485,14 +485,23 @@ void applyEndOfRaceLimit(RaceField& f) {
 StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
     StepResult out;
     ++f.stepCount;
+    // Phase 1, clearing the drawing layer, is the window's: it redraws the whole scene.
+    // Phase 2: the crowd of every runner, from the positions at the start of the step.
     crowdingPass(f);
+    // Phase 3: every runner moves, slot by slot (the window draws them from the field).
     for (int i = 0; i < kRunnerCount; ++i) moveRunner(f, i, r);
+    // Phase 4: the leader.
     chooseLeader(f);
+    // Phase 5: the camera, with the final-stretch adjustment when it leaves stage 5.
     moveCamera(g, f, out);
+    // Phases 6 to 8, the finish post, the demo's credit line and showing the frame, are the
+    // window's, from the field as this step leaves it.
+    // Phase 9: the race ends once all six had crossed by the step before.
     if (f.finishedCount >= kRunnerCount) {
         out.ended = true;
         return out;
     }
+    // Phase 10: this step's finishers and their places, then the end-of-race limit.
     markFinishers(g, f);
     applyEndOfRaceLimit(f);
     return out;
