@@ -37,6 +37,16 @@ std::vector<char> readFile(const std::string& path) {
 }
 }  // namespace
 
+void FluidMidiControl::FluidDelete::operator()(fluid_settings_t* settings) const {
+    delete_fluid_settings(settings);
+}
+void FluidMidiControl::FluidDelete::operator()(fluid_synth_t* synth) const {
+    delete_fluid_synth(synth);
+}
+void FluidMidiControl::FluidDelete::operator()(fluid_player_t* player) const {
+    delete_fluid_player(player);
+}
+
 // Pulled by the audio sink: every read renders fresh samples from the synthesiser.
 class FluidMidiControl::Source final : public QIODevice {
   public:
@@ -90,10 +100,11 @@ FluidMidiControl::~FluidMidiControl() {
         sink_ = nullptr;
         source_ = nullptr;
     });
+    // The player needs its synthesiser, the synthesiser its settings.
     std::lock_guard lock(mutex_);
     dropPlayer();
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    synth_.reset();
+    settings_.reset();
 }
 
 void FluidMidiControl::start(const std::string& soundFontPath, MidiOutput output) {
@@ -111,40 +122,36 @@ void FluidMidiControl::start(const std::string& soundFontPath, MidiOutput output
     // Without a device nothing would ever hear the synthesiser: it is not even made.
     const bool wanted = output == MidiOutput::Offline || !device.isNull();
 
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
+    SettingsPtr settings;
+    SynthPtr synth;
     if (wanted) {
-        settings = new_fluid_settings();
-        fluid_settings_setnum(settings, "synth.sample-rate", kSampleRate);
-        fluid_settings_setnum(settings, "synth.gain", kMusicGain);
+        settings.reset(new_fluid_settings());
+        fluid_settings_setnum(settings.get(), "synth.sample-rate", kSampleRate);
+        fluid_settings_setnum(settings.get(), "synth.gain", kMusicGain);
         // The track's clock is the rendered sound, not the wall clock.
-        fluid_settings_setstr(settings, "player.timing-source", "sample");
-        synth = settings ? new_fluid_synth(settings) : nullptr;
-        if (synth && fluid_synth_sfload(synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
-            delete_fluid_synth(synth);
-            synth = nullptr;
-        }
-        if (!synth && settings) {
-            delete_fluid_settings(settings);
-            settings = nullptr;
-        }
+        fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+        if (settings) synth.reset(new_fluid_synth(settings.get()));
+        if (synth && fluid_synth_sfload(synth.get(), soundFontPath.c_str(), 1) == FLUID_FAILED)
+            synth.reset();
+        if (!synth) settings.reset();
     }
+    const bool haveSynth = synth != nullptr;
 
     {
         std::lock_guard lock(mutex_);
-        settings_ = settings;
-        synth_ = synth;
+        settings_ = std::move(settings);
+        synth_ = std::move(synth);
         ready_ = true;
         // Commands that came while the SoundFont loaded take effect now.
-        if (opened_) {
-            opened_ = false;
+        if (openPending_) {
+            openPending_ = false;
             if (synth_) openPlayer();
         }
-        if (!opened_) playWanted_ = false;
+        if (!player_) playWanted_ = false;
     }
     readyChanged_.notify_all();
 
-    if (synth && output == MidiOutput::Device) {
+    if (haveSynth && output == MidiOutput::Device) {
         auto* sink = new QAudioSink(device, format);
         sink->setBufferSize(kBufferFrames * format.bytesPerFrame());
         source_ = new Source(*this, format.sampleFormat());
@@ -170,28 +177,33 @@ std::string FluidMidiControl::fileName() const {
     return file_;
 }
 
-void FluidMidiControl::command(const std::string& cmd) {
+void FluidMidiControl::command(MidiCommand cmd) {
     std::lock_guard lock(mutex_);
-    if (cmd == "open") {
-        if (opened_) return;
-        openedFile_ = file_;
-        if (!ready_) {
-            opened_ = true;
-        } else if (synth_) {
-            openPlayer();
-        }
-    } else if (cmd == "play") {
-        if (!opened_) return;
-        playWanted_ = true;
-        if (player_) fluid_player_play(player_);
-    } else if (cmd == "stop") {
-        playWanted_ = false;
-        if (player_) fluid_player_stop(player_);
-        if (synth_) fluid_synth_all_sounds_off(synth_, -1);
-    } else if (cmd == "close") {
-        playWanted_ = false;
-        dropPlayer();
-        opened_ = false;
+    switch (cmd) {
+        case MidiCommand::Open:
+            if (isOpen()) return;
+            openedFile_ = file_;
+            if (!ready_) {
+                openPending_ = true;
+            } else if (synth_) {
+                openPlayer();
+            }
+            return;
+        case MidiCommand::Play:
+            if (!isOpen()) return;
+            playWanted_ = true;
+            if (player_) fluid_player_play(player_.get());
+            return;
+        case MidiCommand::Stop:
+            playWanted_ = false;
+            if (player_) fluid_player_stop(player_.get());
+            if (synth_) fluid_synth_all_sounds_off(synth_.get(), -1);
+            return;
+        case MidiCommand::Close:
+            playWanted_ = false;
+            openPending_ = false;
+            dropPlayer();
+            return;
     }
 }
 
@@ -199,34 +211,32 @@ bool FluidMidiControl::stopped() const {
     std::lock_guard lock(mutex_);
     if (!playWanted_) return true;
     if (!ready_) return false;  // plays as soon as the SoundFont is in
-    if (!player_ || fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) return true;
+    if (!player_ || fluid_player_get_status(player_.get()) != FLUID_PLAYER_PLAYING) return true;
     // The player itself reports its end only once the last voices and the reverb have died away,
     // seconds of silence in every loop; the track is over when its last tick has played.
-    const int lastTick = fluid_player_get_total_ticks(player_);
-    return lastTick > 0 && fluid_player_get_current_tick(player_) >= lastTick;
+    const int lastTick = fluid_player_get_total_ticks(player_.get());
+    return lastTick > 0 && fluid_player_get_current_tick(player_.get()) >= lastTick;
 }
 
 void FluidMidiControl::openPlayer() {
     // Only a file that starts like a MIDI file is opened; anything else leaves the device closed.
     const std::vector<char> bytes = readFile(openedFile_);
     if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return;
-    player_ = new_fluid_player(synth_);
+    player_.reset(new_fluid_player(synth_.get()));
     if (!player_) return;
-    if (fluid_player_add_mem(player_, bytes.data(), bytes.size()) != FLUID_OK) {
+    if (fluid_player_add_mem(player_.get(), bytes.data(), bytes.size()) != FLUID_OK) {
         dropPlayer();
         return;
     }
-    opened_ = true;
-    if (playWanted_) fluid_player_play(player_);
+    if (playWanted_) fluid_player_play(player_.get());
 }
 
 void FluidMidiControl::dropPlayer() {
     if (player_) {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
-        player_ = nullptr;
+        fluid_player_stop(player_.get());
+        player_.reset();
     }
-    if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+    if (synth_) fluid_synth_all_sounds_off(synth_.get(), -1);
 }
 
 std::vector<float> FluidMidiControl::render(int frames) {
@@ -238,14 +248,15 @@ std::vector<float> FluidMidiControl::render(int frames) {
 
 void FluidMidiControl::renderLocked(float* interleaved, int frames) {
     if (frames <= 0) return;
-    const bool playing = player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
-    const bool idle = !synth_ || (!playing && fluid_synth_get_active_voice_count(synth_) == 0);
+    const bool playing = player_ && fluid_player_get_status(player_.get()) == FLUID_PLAYER_PLAYING;
+    const bool idle =
+        !synth_ || (!playing && fluid_synth_get_active_voice_count(synth_.get()) == 0);
     if (!synth_ || (idle && quietFrames_ >= kQuietFrames)) {
         std::fill(interleaved, interleaved + 2 * static_cast<size_t>(frames), 0.0f);
         return;
     }
     quietFrames_ = idle ? quietFrames_ + frames : 0;
-    fluid_synth_write_float(synth_, frames, interleaved, 0, 2, interleaved, 1, 2);
+    fluid_synth_write_float(synth_.get(), frames, interleaved, 0, 2, interleaved, 1, 2);
 }
 
 std::unique_ptr<MidiControl> makeFluidMidiControl(const std::string& soundFontPath) {

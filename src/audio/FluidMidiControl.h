@@ -6,6 +6,7 @@
 #include <fluidsynth/types.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -26,7 +27,7 @@ class FluidMidiControl final : public MidiControl {
 
     void setFileName(const std::string& path) override;
     std::string fileName() const override;
-    void command(const std::string& cmd) override;
+    void command(MidiCommand cmd) override;
     bool stopped() const override;
 
     // Blocks until the background start (SoundFont, output) has finished; true when the
@@ -43,22 +44,36 @@ class FluidMidiControl final : public MidiControl {
 
   private:
     class Source;
+    // Hands each FluidSynth object back to its own delete function.
+    struct FluidDelete {
+        void operator()(fluid_settings_t* settings) const;
+        void operator()(fluid_synth_t* synth) const;
+        void operator()(fluid_player_t* player) const;
+    };
+    using SettingsPtr = std::unique_ptr<fluid_settings_t, FluidDelete>;
+    using SynthPtr = std::unique_ptr<fluid_synth_t, FluidDelete>;
+    using PlayerPtr = std::unique_ptr<fluid_player_t, FluidDelete>;
+
     void start(const std::string& soundFontPath, MidiOutput output);
     void openPlayer();  // with mutex_ held and the synthesiser ready
     void dropPlayer();  // with mutex_ held
+    // Open took: a player is open, or one will be once the start has finished. With mutex_ held.
+    bool isOpen() const { return openPending_ || player_; }
     void renderLocked(float* interleaved, int frames);
 
     std::shared_ptr<AudioThread> thread_;
     mutable std::mutex mutex_;
     std::condition_variable readyChanged_;
     std::string file_;
-    std::string openedFile_;   // the file name at the time of "open"
-    bool ready_ = false;       // the background start has finished
-    bool opened_ = false;      // "open" took, or waits for the start to take
-    bool playWanted_ = false;  // "play" since the last "stop" or "close"
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;  // null when the SoundFont or the output is missing
-    fluid_player_t* player_ = nullptr;
+    std::string openedFile_;    // the file name at the time of Open
+    bool ready_ = false;        // the background start has finished
+    bool openPending_ = false;  // Open came before the start had finished
+    bool playWanted_ = false;   // Play since the last Stop or Close
+    // Declared in the order they depend on each other, so that they go player first; the
+    // destructor lets them go by hand anyway, under the lock the audio thread renders with.
+    SettingsPtr settings_;
+    SynthPtr synth_;        // null when the SoundFont or the output is missing
+    PlayerPtr player_;      // null while no file is open
     long quietFrames_ = 0;  // frames rendered with no voice and no track playing
     // Owned by the audio thread.
     QObject* sink_ = nullptr;

@@ -1,21 +1,38 @@
 #pragma once
-// The MIDI sequencer as the game drives it: a file name and the commands "open", "play", "stop"
-// and "close", plus whether the device has stopped (the end of a track included).
+// The MIDI sequencer as the game drives it: a file name and the commands open, play, stop and
+// close, plus whether the device has stopped (the end of a track included).
 
 #include <memory>
 #include <string>
 
 namespace pekorina {
 
+// The only commands there are: a command the device does not know cannot even be written.
+enum class MidiCommand { Open, Play, Stop, Close };
+
+// "open", "play", "stop" or "close": the command as logs and tests spell it.
+constexpr const char* commandName(MidiCommand cmd) {
+    switch (cmd) {
+        case MidiCommand::Open:
+            return "open";
+        case MidiCommand::Play:
+            return "play";
+        case MidiCommand::Stop:
+            return "stop";
+        case MidiCommand::Close:
+            return "close";
+    }
+    return "";
+}
+
 class MidiControl {
   public:
     virtual ~MidiControl() = default;
     virtual void setFileName(const std::string& path) = 0;
     virtual std::string fileName() const = 0;
-    // One command string: "open", "play", "stop" or "close". Unknown or failing commands are
-    // ignored; a missing or broken file leaves the device silent.
-    virtual void command(const std::string& cmd) = 0;
-    // True in the stopped mode: after "stop", after a track has played to its end, or when
+    // A command that fails is ignored: a missing or broken file leaves the device silent.
+    virtual void command(MidiCommand cmd) = 0;
+    // True in the stopped mode: after Stop, after a track has played to its end, or when
     // nothing could be opened.
     virtual bool stopped() const = 0;
 };

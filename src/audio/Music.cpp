@@ -15,16 +15,16 @@ Music::Music(GameState& game, MidiControl& midi, QObject* parent)
 void Music::playTrack() {
     // While the music is off a track change leaves the device as it is.
     if (game_.musicOff == 1) return;
-    midi_.command("stop");
-    midi_.command("close");
+    midi_.command(MidiCommand::Stop);
+    midi_.command(MidiCommand::Close);
     midi_.setFileName(game_.dataDir + game_.musicTrack + ".mid");
-    midi_.command("open");
-    midi_.command("play");
+    midi_.command(MidiCommand::Open);
+    midi_.command(MidiCommand::Play);
     status_.start();
 }
 
 void Music::stopMusic() {
-    midi_.command("stop");
+    midi_.command(MidiCommand::Stop);
     status_.stop();
 }
 
@@ -39,16 +39,16 @@ void Music::musicOff() {
 
 void Music::shutDown() {
     status_.stop();
-    midi_.command("stop");
-    midi_.command("close");
+    midi_.command(MidiCommand::Stop);
+    midi_.command(MidiCommand::Close);
 }
 
 void Music::checkStatus() {
     // Every track loops: one that has reached its end starts again from the beginning.
     if (!midi_.stopped()) return;
-    midi_.command("close");
-    midi_.command("open");
-    midi_.command("play");
+    midi_.command(MidiCommand::Close);
+    midi_.command(MidiCommand::Open);
+    midi_.command(MidiCommand::Play);
 }
 
 }  // namespace pekorina

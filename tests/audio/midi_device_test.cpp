@@ -90,8 +90,8 @@ class MidiDevice : public MidiTracks {
 TEST_F(MidiDevice, OpenAndPlayBeforeTheSoundFontIsInStartOnceItIs) {
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Offline);
     midi.setFileName(appDir + "open.mid");
-    midi.command("open");
-    midi.command("play");
+    midi.command(MidiCommand::Open);
+    midi.command(MidiCommand::Play);
     EXPECT_FALSE(midi.stopped());
     ASSERT_TRUE(midi.waitUntilReady());
     EXPECT_FALSE(midi.stopped());
@@ -166,26 +166,26 @@ TEST_F(MidiDevice, UnplayableFilesLeaveTheDeviceSilentAndStopped) {
         const std::string path = appDir + "bad.mid";
         std::filesystem::remove(path);
         if (c.exists) writeBytes(path, c.bytes);
-        midi.command("close");
+        midi.command(MidiCommand::Close);
         midi.setFileName(path);
-        midi.command("open");
-        midi.command("play");
+        midi.command(MidiCommand::Open);
+        midi.command(MidiCommand::Play);
         EXPECT_TRUE(renderUntilStopped(midi, 5));
         EXPECT_LT(peak(midi.render(kRate / 10)), kSilence);
     }
     // The device still plays a good file afterwards.
-    midi.command("close");
+    midi.command(MidiCommand::Close);
     midi.setFileName(appDir + "open.mid");
-    midi.command("open");
-    midi.command("play");
+    midi.command(MidiCommand::Open);
+    midi.command(MidiCommand::Play);
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);
 }
 
 TEST_F(MidiTracks, MissingSoundFontIsSilentAndStopped) {
     FluidMidiControl midi(appDir + "none.sf2", MidiOutput::Offline);
     midi.setFileName(appDir + "open.mid");
-    midi.command("open");
-    midi.command("play");
+    midi.command(MidiCommand::Open);
+    midi.command(MidiCommand::Play);
     EXPECT_FALSE(midi.waitUntilReady());
     EXPECT_TRUE(midi.stopped());
     EXPECT_LT(peak(midi.render(kRate / 10)), kSilence);
@@ -199,8 +199,8 @@ TEST_F(MidiDevice, WithoutAnAudioOutputTheRealDeviceStaysSilent) {
     if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an output";
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Device);
     midi.setFileName(appDir + "open.mid");
-    midi.command("open");
-    midi.command("play");
+    midi.command(MidiCommand::Open);
+    midi.command(MidiCommand::Play);
     EXPECT_FALSE(midi.waitUntilReady());
     EXPECT_TRUE(midi.stopped());
 }

@@ -21,22 +21,22 @@
 
 namespace pekorina::test {
 
-// Remembers every command; stopped() answers what the test sets.
+// Remembers every command by name; stopped() answers what the test sets.
 class RecordingMidi final : public MidiControl {
   public:
     void setFileName(const std::string& p) override { file = p; }
     std::string fileName() const override { return file; }
-    void command(const std::string& cmd) override {
-        commands.push_back(cmd);
-        if (cmd == "play") playing = true;
-        if (cmd == "stop" || cmd == "close") playing = false;
-        if (cmd == "play") played.push_back(file);
+    void command(MidiCommand cmd) override {
+        commands.push_back(commandName(cmd));
+        if (cmd == MidiCommand::Play) playing = true;
+        if (cmd == MidiCommand::Stop || cmd == MidiCommand::Close) playing = false;
+        if (cmd == MidiCommand::Play) played.push_back(file);
     }
     bool stopped() const override { return !playing; }
 
     std::string file;
-    std::vector<std::string> commands;
-    std::vector<std::string> played;  // file of every "play"
+    std::vector<std::string> commands;  // "open", "play", "stop", "close"
+    std::vector<std::string> played;    // file of every "play"
     bool playing = false;
 };
 
