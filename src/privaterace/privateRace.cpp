@@ -26,15 +26,20 @@ bool readEntryFile(GameState& g, RaceField& f, const std::string& dir, const std
     if (g.registrationDir.empty() || g.registrationDir.back() != '/') g.registrationDir += '/';
     RegisteredMouse read;
     if (!readRegistrationFile(g.registrationDir + fileName, read).ok()) return false;
+    if (!enterMouse(g, f, read)) return false;
+    mouse = std::move(read);
+    return true;
+}
+
+bool enterMouse(GameState& g, RaceField& f, const RegisteredMouse& mouse) {
     // A complete field has no slot left; the window is closed by then, but never write past it.
     if (g.entryCount < 0 || g.entryCount >= kPrivateEntries) return false;
     Runner& r = f.runners[static_cast<std::size_t>(g.entryCount)];
-    r.name = read.name;
-    r.topSpeed = read.topSpeed;
-    r.stamina = read.stamina;
-    r.acceleration = read.acceleration;
-    r.spurt = read.spurt;
-    mouse = std::move(read);
+    r.name = mouse.name;
+    r.topSpeed = mouse.topSpeed;
+    r.stamina = mouse.stamina;
+    r.acceleration = mouse.acceleration;
+    r.spurt = mouse.spurt;
     return true;
 }
 
@@ -46,6 +51,20 @@ bool registerEntry(GameState& g, int distance) {
     if (g.entryCount < kPrivateEntries) return false;
     g.courseVariant = 1;
     return true;
+}
+
+void setUpPrivateRace(GameState& g, RaceField& f,
+                      const std::array<RegisteredMouse, kPrivateEntries>& mice, int distance) {
+    // Outside a career, as the reset that starts every private race leaves it.
+    g.week = -1;
+    g.rank = -1;
+    g.demoMode = 0;
+    beginPrivateRace(g);
+    for (const RegisteredMouse& m : mice) {
+        openRegistration(g);
+        enterMouse(g, f, m);
+        registerEntry(g, distance);
+    }
 }
 
 }  // namespace pekorina

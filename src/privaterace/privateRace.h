@@ -2,6 +2,7 @@
 // The private race: six registered mice race each other with no career behind them. These are
 // its rules on the records; the registration window shows them and forwards its clicks here.
 
+#include <array>
 #include <string>
 
 #include "files/registration.h"
@@ -34,9 +35,18 @@ RegistrationView openRegistration(GameState& g);
 bool readEntryFile(GameState& g, RaceField& f, const std::string& dir, const std::string& fileName,
                    RegisteredMouse& mouse);
 
+// A mouse read from a file becomes the runner of the next slot: its name and its four abilities
+// as read, nothing scaled. False when the field is already complete.
+bool enterMouse(GameState& g, RaceField& f, const RegisteredMouse& mouse);
+
 // The mouse read last is registered for the chosen distance (0..2). True once the sixth is in:
 // the field is complete and the race goes on to the newspaper.
 bool registerEntry(GameState& g, int distance);
+
+// The records as six registrations leave them, one mouse per slot in order and the given distance
+// (0..2), for a private race run without its windows. Starts from the state a reset leaves.
+void setUpPrivateRace(GameState& g, RaceField& f,
+                      const std::array<RegisteredMouse, kPrivateEntries>& mice, int distance);
 
 // Whether the registration window closing now ends the private race: it was closed without
 // registering (its close box, or a reset).

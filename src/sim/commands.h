@@ -16,5 +16,6 @@ int runBreed(const std::vector<std::string>& args);
 int runPrv(const std::vector<std::string>& args);
 int runTrace(const std::vector<std::string>& args);
 int runForecast(const std::vector<std::string>& args);
+int runRace(const std::vector<std::string>& args);
 
 }  // namespace pekorina::sim

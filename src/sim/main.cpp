@@ -25,6 +25,8 @@ const Command kCommands[] = {
     {"prv", pekorina::sim::runPrv, "prv FILE..."},
     {"trace", pekorina::sim::runTrace, "trace SETUP RANDOMS"},
     {"forecast", pekorina::sim::runForecast, "forecast SETUP"},
+    {"race", pekorina::sim::runRace,
+     "race [--distance 0|1|2] [--runs N] [--seed S] [--jobs J] [--json] FILE1 ... FILE6"},
 };
 
 bool isHelp(std::string_view arg) {

@@ -28,6 +28,17 @@ class ClockRandom final : public Random {
     std::mt19937_64 engine_;
 };
 
+// A small, fast generator for many independent runs (xoshiro256**). Stream `stream` of a seed is a
+// sequence of its own, so run k of a batch draws the same numbers whichever thread runs it.
+class SeededRandom final : public Random {
+  public:
+    SeededRandom(std::uint64_t seed, std::uint64_t stream);
+    double next() override;
+
+  private:
+    std::uint64_t s_[4];
+};
+
 // Thrown by ReplayRandom when the stream is used up.
 struct RandomExhausted : std::runtime_error {
     RandomExhausted() : std::runtime_error("random stream exhausted") {}

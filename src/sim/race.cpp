@@ -1,0 +1,313 @@
+// pekorina-sim race: the odds of a private race. The six registered mice race the same private race
+// many times over, each race from its own stream of the seed, and the places are counted.
+
+#include "race/race.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "files/registration.h"
+#include "privaterace/privateRace.h"
+#include "race/odds.h"
+#include "sim/commands.h"
+
+namespace pekorina::sim {
+
+namespace {
+
+constexpr int kBadArguments = 2;
+constexpr long kDefaultRuns = 20'000;
+constexpr long kMaxRuns = 10'000'000;
+constexpr long kMaxJobs = 1024;
+constexpr int kTopPlaces = 3;
+
+struct Options {
+    int distance = 1;
+    long runs = kDefaultRuns;
+    bool seedGiven = false;
+    std::uint64_t seed = 0;
+    long jobs = 0;  // 0: every core
+    bool json = false;
+    std::vector<std::string> files;
+};
+
+// Text from the command line or from another player's file; control characters could drive the
+// terminal.
+std::string printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "pekorina-sim race: %s\n", printable(message).c_str());
+    return kBadArguments;
+}
+
+template <typename T>
+bool parseWhole(const std::string& text, T& out) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && !text.empty();
+}
+
+// Parses the command line; returns 0 or the exit status of a bad argument.
+int parseOptions(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--distance") {
+            if (!value(v) || !parseWhole(v, o.distance) || o.distance < 0 || o.distance > 2)
+                return fail("--distance must be 0 (short), 1 (middle) or 2 (long)" +
+                            (v.empty() ? std::string() : ": " + v));
+        } else if (a == "--runs") {
+            if (!value(v) || !parseWhole(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
+                return fail("--runs must be a whole number from 1 to 10000000" +
+                            (v.empty() ? std::string() : ": " + v));
+        } else if (a == "--seed") {
+            if (!value(v) || !parseWhole(v, o.seed))
+                return fail("--seed must be a whole number from 0 to 18446744073709551615" +
+                            (v.empty() ? std::string() : ": " + v));
+            o.seedGiven = true;
+        } else if (a == "--jobs") {
+            if (!value(v) || !parseWhole(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
+                return fail("--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs) +
+                            (v.empty() ? std::string() : ": " + v));
+        } else if (a == "--json") {
+            o.json = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return fail("unknown option: " + a);
+        } else {
+            o.files.push_back(a);
+        }
+    }
+    if (o.files.size() != kPrivateEntries)
+        return fail("needs six registration files, one per slot, got " +
+                    std::to_string(o.files.size()));
+    return 0;
+}
+
+// Columns a text takes on a terminal: the wide East Asian ranges take two, the rest one.
+int displayWidth(std::string_view utf8) {
+    int width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = len == 1 ? c : c & (0x3F >> (len - 1));
+        for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                          (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+        width += wide ? 2 : 1;
+        i += len;
+    }
+    return width;
+}
+
+std::string padded(const std::string& text, int width) {
+    return text +
+           std::string(static_cast<std::size_t>(std::max(0, width - displayWidth(text))), ' ');
+}
+
+std::string shortest(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20 || u == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// What the table and the JSON show for one slot.
+struct SlotOdds {
+    std::string name;
+    std::array<Mark, 4> marks{};
+    long wins = 0;
+    double winPercent = 0;
+    Interval winInterval;  // percent
+    long topThree = 0;
+    double topThreePercent = 0;
+    double meanPlace = 0;
+    std::array<long, kRunnerCount> places{};
+};
+
+std::array<SlotOdds, kRunnerCount> slotOdds(const RaceField& f, const OddsTally& t) {
+    const Forecast forecast = makeForecast(f);
+    const double races = static_cast<double>(t.races);
+    std::array<SlotOdds, kRunnerCount> out;
+    for (int s = 0; s < kRunnerCount; ++s) {
+        SlotOdds& o = out[s];
+        o.name = f.runners[s].name;
+        o.marks = forecast.marks[s];
+        o.places = t.places[s];
+        o.wins = o.places[0];
+        double placeSum = 0;
+        for (int p = 0; p < kRunnerCount; ++p) {
+            if (p < kTopPlaces) o.topThree += o.places[p];
+            placeSum += static_cast<double>(p + 1) * static_cast<double>(o.places[p]);
+        }
+        o.winPercent = 100.0 * static_cast<double>(o.wins) / races;
+        const Interval w = wilsonInterval(o.wins, t.races);
+        o.winInterval = {100 * w.low, 100 * w.high};
+        o.topThreePercent = 100.0 * static_cast<double>(o.topThree) / races;
+        o.meanPlace = placeSum / races;
+    }
+    return out;
+}
+
+const char* distanceName(int d) {
+    static const char* const kNames[] = {"短距離", "中距離", "長距離"};
+    return kNames[d];
+}
+
+void printTable(const Options& o, const std::array<SlotOdds, kRunnerCount>& odds,
+                const OddsTally& t) {
+    std::printf("プライベートレース %s %ld回 シード %llu\n\n", distanceName(o.distance), t.races,
+                static_cast<unsigned long long>(o.seed));
+    int nameWidth = displayWidth("名前");
+    for (const SlotOdds& s : odds) nameWidth = std::max(nameWidth, displayWidth(printable(s.name)));
+    // The marks come last: their width differs between terminals.
+    std::printf("枠  %s     勝率         95%%区間  3着内率  平均着順  予想\n",
+                padded("名前", nameWidth).c_str());
+    for (int s = 0; s < kRunnerCount; ++s) {
+        const SlotOdds& r = odds[s];
+        std::string marks;
+        for (Mark m : r.marks)
+            marks += std::string(marks.empty() ? "" : " ") + (m == Mark::None ? "-" : markText(m));
+        char interval[64];
+        std::snprintf(interval, sizeof interval, "%.2f-%.2f%%", r.winInterval.low,
+                      r.winInterval.high);
+        std::printf("%2d  %s  %6.2f%%  %14s  %6.2f%%  %8.2f  %s\n", s,
+                    padded(printable(r.name), nameWidth).c_str(), r.winPercent, interval,
+                    r.topThreePercent, r.meanPlace, marks.c_str());
+    }
+    std::printf("\n打ち切りで決着したレース %ld回\n", t.endedByLimit);
+}
+
+void printJson(const Options& o, const std::array<SlotOdds, kRunnerCount>& odds,
+               const OddsTally& t) {
+    std::string s = "{\n";
+    s += "  \"distance\": " + std::to_string(o.distance) + ",\n";
+    s += "  \"runs\": " + std::to_string(t.races) + ",\n";
+    s += "  \"seed\": " + std::to_string(o.seed) + ",\n";
+    s += "  \"endedByLimit\": " + std::to_string(t.endedByLimit) + ",\n";
+    s += "  \"runners\": [\n";
+    for (int slot = 0; slot < kRunnerCount; ++slot) {
+        const SlotOdds& r = odds[slot];
+        s += "    {\"slot\": " + std::to_string(slot) + ", \"name\": " + jsonString(r.name);
+        s += ", \"marks\": [";
+        for (int k = 0; k < 4; ++k) s += (k ? ", " : "") + jsonString(markText(r.marks[k]));
+        s += "], \"wins\": " + std::to_string(r.wins);
+        s += ", \"winPercent\": " + shortest(r.winPercent);
+        s += ", \"winLow\": " + shortest(r.winInterval.low);
+        s += ", \"winHigh\": " + shortest(r.winInterval.high);
+        s += ", \"topThree\": " + std::to_string(r.topThree);
+        s += ", \"topThreePercent\": " + shortest(r.topThreePercent);
+        s += ", \"meanPlace\": " + shortest(r.meanPlace);
+        s += ", \"places\": [";
+        for (int p = 0; p < kRunnerCount; ++p) s += (p ? ", " : "") + std::to_string(r.places[p]);
+        s += "]}";
+        s += slot + 1 < kRunnerCount ? ",\n" : "\n";
+    }
+    s += "  ]\n}\n";
+    std::fputs(s.c_str(), stdout);
+}
+
+// A bar on standard error while the races run, redrawn when a whole percent more is done.
+class ProgressBar {
+  public:
+    explicit ProgressBar(long total) : total_(total) {}
+    void show(long done) {
+        const int percent = static_cast<int>(100 * done / total_);
+        if (percent == shown_) return;
+        shown_ = percent;
+        constexpr int kWidth = 40;
+        const int filled = percent * kWidth / 100;
+        std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(),
+                     std::string(kWidth - filled, '.').c_str(), percent);
+        std::fflush(stderr);
+    }
+    void clear() {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
+
+  private:
+    long total_;
+    int shown_ = -1;
+};
+
+}  // namespace
+
+int runRace(const std::vector<std::string>& args) {
+    Options o;
+    if (int status = parseOptions(args, o)) return status;
+
+    std::array<RegisteredMouse, kPrivateEntries> mice;
+    for (int s = 0; s < kPrivateEntries; ++s) {
+        std::string why;
+        if (!readRegistrationFile(o.files[s], mice[s], why))
+            return fail(o.files[s] + ": " + kBrokenFileMessage + "（" + why + "）");
+    }
+    GameState g;
+    RaceField f;
+    setUpPrivateRace(g, f, mice, o.distance);
+
+    if (!o.seedGiven)
+        o.seed =
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const int jobs = o.jobs > 0
+                         ? static_cast<int>(o.jobs)
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+    OddsTally tally;
+    if (::isatty(STDERR_FILENO)) {
+        ProgressBar bar(o.runs);
+        tally = runRacesInParallel(g, f, o.seed, o.runs, jobs, [&](long done) { bar.show(done); });
+        bar.clear();
+    } else {
+        tally = runRacesInParallel(g, f, o.seed, o.runs, jobs);
+    }
+
+    const auto odds = slotOdds(f, tally);
+    if (o.json)
+        printJson(o, odds, tally);
+    else
+        printTable(o, odds, tally);
+    return 0;
+}
+
+}  // namespace pekorina::sim
