@@ -54,16 +54,21 @@ const CueSpec& startRace(const GameState& g, RaceField& f) {
 
 namespace {
 
-// Which runner boxes a test looks in, relative to runner i.
+// Whether lo <= v <= hi, in one comparison.
+constexpr bool within(int v, int lo, int hi) {
+    return static_cast<unsigned>(v - lo) <= static_cast<unsigned>(hi - lo);
+}
+
+// Which runner boxes a test looks in, relative to runner i. The four tests take most of a race's
+// time, so every box is tested without branching; the answer is the same as stopping at the first.
 template <typename InBox>
 int scan(const RaceField& f, int i, InBox inBox) {
     const Runner& me = f.runners[i];
-    for (int j = 0; j < kRunnerCount; ++j) {
-        if (j == i) continue;
-        if (inBox(me.x, static_cast<int>(me.y), f.runners[j].x, static_cast<int>(f.runners[j].y)))
-            return kBlocked;
-    }
-    return kFree;
+    bool hit = false;
+    for (int j = 0; j < kRunnerCount; ++j)
+        hit |= (j != i) & inBox(me.x, static_cast<int>(me.y), f.runners[j].x,
+                                static_cast<int>(f.runners[j].y));
+    return hit ? kBlocked : kFree;
 }
 
 // The infield, which no runner may enter: sprite tops strictly between these rows, and left of
@@ -83,7 +88,7 @@ int checkLeft(const RaceField& f, int i) {
     if (x <= 1) return kBlocked;
     if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
-        return xi - 32 <= xj && xj < xi && yi - 32 < yj && yj < yi + 32;
+        return within(xj, xi - 32, xi - 1) & within(yj, yi - 31, yi + 31);
     });
 }
 
@@ -94,7 +99,7 @@ int checkRight(const RaceField& f, int i) {
     if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottomMovingRight)
         return kInfieldBand;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
-        return xi < xj && xj <= xi + 32 && yi - 32 < yj && yj < yi + 32;
+        return within(xj, xi + 1, xi + 32) & within(yj, yi - 31, yi + 31);
     });
 }
 
@@ -105,7 +110,7 @@ int checkUp(const RaceField& f, int i) {
     // The corner below and left of the infield: nobody climbs back up from there.
     if (y >= 200 && x <= 200) return kBlocked;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
-        return xi - 32 < xj && xj < xi + 32 && yi - 32 <= yj && yj < yi;
+        return within(xj, xi - 31, xi + 31) & within(yj, yi - 32, yi - 1);
     });
 }
 
@@ -114,7 +119,7 @@ int checkDown(const RaceField& f, int i) {
     if (y >= 569) return kBlocked;
     if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
     return scan(f, i, [](int xi, int yi, int xj, int yj) {
-        return xi - 32 < xj && xj < xi + 32 && yi < yj && yj <= yi + 32;
+        return within(xj, xi - 31, xi + 31) & within(yj, yi + 1, yi + 32);
     });
 }
 
