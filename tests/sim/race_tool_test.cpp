@@ -1,0 +1,244 @@
+// pekorina-sim race, run as a player would run it on files the game wrote.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/registration.h"
+#include "files/tempDir.h"
+
+namespace pekorina {
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class RaceTool : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+
+    // A registered mouse in the test's directory; returns its path, quoted for the shell.
+    std::string mouse(const std::string& name, double topSpeed, double stamina, double acceleration,
+                      double spurt) {
+        GameState g;
+        g.appDir = dir.dir();
+        g.mouseName = name;
+        g.races = 48;
+        g.wins = 12;
+        g.topSpeed = topSpeed;
+        g.stamina = stamina;
+        g.acceleration = acceleration;
+        g.spurt = spurt;
+        g.pedigreeCode = "001" + std::string(42, '0');
+        EXPECT_TRUE(writeRegistrationFile(g).ok) << name;
+        return "'" + dir.file(name + ".prv") + "'";
+    }
+
+    SimRun race(const std::string& args) {
+        SimRun r;
+        const std::string errFile = dir.file("stderr.txt");
+        const std::string cmd =
+            std::string(PEKORINA_SIM) + " race " + args + " 2>'" + errFile + "'";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        const int raw = ::pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.err = dir.get("stderr.txt");
+        return r;
+    }
+};
+
+std::string times(int n, const std::string& word) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += word + " ";
+    return s;
+}
+
+// One runner's line of the JSON output: {"slot": S, ...}.
+struct JsonRunner {
+    long wins = 0;
+    double winPercent = 0, winLow = 0, winHigh = 0, topThreePercent = 0, meanPlace = 0;
+    std::vector<long> places;
+};
+
+double number(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find("\"" + key + "\": ");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << key << " in " << line;
+        return 0;
+    }
+    return std::stod(line.substr(at + key.size() + 4));
+}
+
+std::vector<JsonRunner> runners(const std::string& json) {
+    std::vector<JsonRunner> out;
+    std::istringstream in(json);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("{\"slot\": ") == std::string::npos) continue;
+        JsonRunner r;
+        r.wins = static_cast<long>(number(line, "wins"));
+        r.winPercent = number(line, "winPercent");
+        r.winLow = number(line, "winLow");
+        r.winHigh = number(line, "winHigh");
+        r.topThreePercent = number(line, "topThreePercent");
+        r.meanPlace = number(line, "meanPlace");
+        std::istringstream places(line.substr(line.find("\"places\": [") + 11));
+        long v;
+        char sep;
+        while (places >> v) {
+            r.places.push_back(v);
+            places >> sep;
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST_F(RaceTool, FastestMouseWinsMostAndEveryColumnAddsUp) {
+    const std::string slow = mouse("ノロチュウ", 14, 30, 1.5, 2);
+    const std::string fast = mouse("ハヤチュウ", 22, 60, 2.5, 4);
+    // The fast mouse runs from the outside, the slot that wins least among equals.
+    const std::string files = times(5, slow) + fast;
+    const long runs = 1500;
+    const SimRun json = race("--json --runs 1500 --seed 5 " + files);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::vector<JsonRunner> rs = runners(json.out);
+    ASSERT_EQ(rs.size(), 6u);
+
+    for (int s = 0; s < 5; ++s) EXPECT_GT(rs[5].wins, rs[s].wins) << s;
+    double win = 0, topThree = 0, meanPlace = 0;
+    std::vector<long> byPlace(6, 0);
+    for (const JsonRunner& r : rs) {
+        ASSERT_EQ(r.places.size(), 6u);
+        EXPECT_EQ(r.places[0], r.wins);
+        EXPECT_EQ(std::accumulate(r.places.begin(), r.places.end(), 0L), runs);
+        for (int p = 0; p < 6; ++p) byPlace[p] += r.places[p];
+        EXPECT_LE(r.winLow, r.winPercent);
+        EXPECT_GE(r.winHigh, r.winPercent);
+        win += r.winPercent;
+        topThree += r.topThreePercent;
+        meanPlace += r.meanPlace;
+    }
+    // Every place went to exactly one slot in every race.
+    for (int p = 0; p < 6; ++p) EXPECT_EQ(byPlace[p], runs) << "place " << p + 1;
+    EXPECT_NEAR(win, 100, 1e-9);
+    EXPECT_NEAR(topThree, 300, 1e-9);
+    EXPECT_NEAR(meanPlace, 21, 1e-9);
+
+    // The table shows the same race, rounded for reading: its win column adds up to 100 % too.
+    const SimRun table = race("--runs 1500 --seed 5 " + files);
+    ASSERT_EQ(table.status, 0);
+    std::istringstream in(table.out);
+    double tableWin = 0;
+    int rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        int slot;
+        char name[256];
+        double percent;
+        if (std::sscanf(line.c_str(), "%d %255s %lf%%", &slot, name, &percent) != 3) continue;
+        EXPECT_NEAR(percent, rs[static_cast<std::size_t>(slot)].winPercent, 0.005) << line;
+        tableWin += percent;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 6);
+    EXPECT_NEAR(tableWin, 100, 0.03);
+    EXPECT_NE(table.out.find("打ち切りで決着したレース 0回"), std::string::npos);
+}
+
+TEST_F(RaceTool, SixCopiesOfOneMouseShareByTheirStartingSlots) {
+    const std::string files = times(6, mouse("フタゴチュウ", 18, 45, 2, 3));
+    for (const char* distance : {"0", "1", "2"}) {
+        SCOPED_TRACE(distance);
+        const SimRun r =
+            race("--json --runs 800 --seed 21 --distance " + std::string(distance) + " " + files);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<JsonRunner> rs = runners(r.out);
+        ASSERT_EQ(rs.size(), 6u);
+        long wins = 0;
+        for (const JsonRunner& x : rs) wins += x.wins;
+        EXPECT_EQ(wins, 800);
+        // The start line is staggered by slot: the inside slot's interval lies clear of the
+        // outside slot's, so the difference is no chance of the draw.
+        EXPECT_GT(rs[0].winLow, rs[5].winHigh);
+    }
+}
+
+TEST_F(RaceTool, SameSeedGivesTheSameBytesWhateverTheThreads) {
+    const std::string files =
+        mouse("アカチュウ", 19, 50, 2, 3.5) + " " + mouse("アオチュウ", 20, 45, 2.2, 3) + " " +
+        mouse("キチュウ", 18.5, 55, 1.9, 4.2) + " " + mouse("ミドチュウ", 21, 40, 2.5, 2.5) + " " +
+        mouse("シロチュウ", 19.5, 48, 2.1, 3.8) + " " + mouse("クロチュウ", 18, 52, 1.8, 4.5);
+    for (const char* format : {"", "--json "}) {
+        SCOPED_TRACE(format);
+        const std::string args = std::string(format) + "--runs 700 --seed 77 " + files;
+        const SimRun one = race("--jobs 1 " + args);
+        ASSERT_EQ(one.status, 0) << one.err;
+        EXPECT_EQ(race("--jobs 2 " + args).out, one.out);
+        EXPECT_EQ(race("--jobs 3 " + args).out, one.out);
+        EXPECT_NE(race(std::string(format) + "--runs 700 --seed 78 " + files).out, one.out);
+    }
+
+    // Without a seed the clock gives one, and the output names it so the run can be repeated.
+    const SimRun clocked = race("--runs 300 " + files);
+    ASSERT_EQ(clocked.status, 0);
+    const std::size_t at = clocked.out.find("シード ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string seed = clocked.out.substr(at + 10, clocked.out.find('\n') - at - 10);
+    EXPECT_EQ(race("--runs 300 --seed " + seed + " " + files).out, clocked.out);
+}
+
+TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
+    const std::string good = mouse("ヨイチュウ", 15, 30, 1.5, 2);
+    dir.put("broken.prv", "boro/ 1/ 0\r\nv2\r\nAAAA\r\n");
+    const std::string broken = "'" + dir.file("broken.prv") + "'";
+    const std::string missing = "'" + dir.file("ない.prv") + "'";
+    const std::string five = times(5, good);
+    struct Case {
+        std::string args;
+        int status;
+        std::string inError;  // a part of the one line on standard error
+    };
+    const Case cases[] = {
+        {"--runs 1 " + five + good, 0, ""},
+        {"--runs 1 " + five + good + " --distance 2 --jobs 1 --json", 0, ""},
+        {"--runs 1 " + five, 2, "got 5"},
+        {"--runs 1 " + five + good + " " + good, 2, "got 7"},
+        {"--runs 1 " + five + broken, 2, "28個"},
+        {"--runs 1 " + five + missing, 2, "ない.prv"},
+        {"--runs 0 " + five + good, 2, "--runs"},
+        {"--runs 10000001 " + five + good, 2, "--runs"},
+        {"--runs many " + five + good, 2, "--runs"},
+        {five + good + " --runs", 2, "--runs"},
+        {"--distance 3 " + five + good, 2, "--distance"},
+        {"--jobs 0 " + five + good, 2, "--jobs"},
+        {"--seed -1 " + five + good, 2, "--seed"},
+        {"--fast " + five + good, 2, "--fast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const SimRun r = race(c.args);
+        EXPECT_EQ(r.status, c.status);
+        if (c.status == 0) {
+            // Standard error is no terminal here, so not even the progress bar is drawn.
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.inError), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace pekorina
