@@ -19,12 +19,12 @@
 #include "privaterace/privateRace.h"
 #include "race/odds.h"
 #include "sim/commands.h"
+#include "sim/input.h"
 
 namespace pekorina::sim {
 
 namespace {
 
-constexpr int kBadArguments = 2;
 constexpr long kDefaultRuns = 20'000;
 constexpr long kMaxRuns = 10'000'000;
 constexpr long kMaxJobs = 1024;
@@ -40,18 +40,8 @@ struct Options {
     std::vector<std::string> files;
 };
 
-// Text from the command line or from another player's file; control characters could drive the
-// terminal.
-std::string printable(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
-
 int fail(const std::string& message) {
-    std::fprintf(stderr, "pekorina-sim race: %s\n", printable(message).c_str());
-    return kBadArguments;
+    return refuse("race: " + message);
 }
 
 template <typename T>

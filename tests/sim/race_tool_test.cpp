@@ -198,6 +198,27 @@ TEST_F(RaceTool, SameSeedGivesTheSameBytesWhateverTheThreads) {
     EXPECT_EQ(race("--runs 300 --seed " + seed + " " + files).out, clocked.out);
 }
 
+TEST_F(RaceTool, ProgressBarOnlyOnATerminalAndGoneBeforeTheTable) {
+    const std::string files = times(6, mouse("ハシルチュウ", 16, 35, 1.8, 2.5));
+    // script(1) gives the tool a terminal; standard output goes to a file, so what script prints
+    // is standard error alone.
+    const std::string outFile = dir.file("table.txt");
+    const std::string inner =
+        std::string(PEKORINA_SIM) + " race --runs 400 --seed 3 " + files + " > '" + outFile + "'";
+    std::string shellQuoted;
+    for (char c : inner) shellQuoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    FILE* p = ::popen(("script -qec '" + shellQuoted + "' /dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string terminal;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) terminal.append(buf, n);
+    ASSERT_EQ(::pclose(p), 0) << terminal;
+
+    EXPECT_NE(terminal.find("] 100%"), std::string::npos) << terminal;
+    EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\x1b[K") << "the bar is cleared";
+    EXPECT_EQ(dir.get("table.txt"), race("--runs 400 --seed 3 " + files).out);
+}
+
 TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
     const std::string good = mouse("ヨイチュウ", 15, 30, 1.5, 2);
     dir.put("broken.prv", "boro/ 1/ 0\r\nv2\r\nAAAA\r\n");

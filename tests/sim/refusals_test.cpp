@@ -135,7 +135,7 @@ TEST(SimTool, HelpPrintsTheUsageAndSucceeds) {
         EXPECT_EQ(r.err, "");
     }
     const SimResult all = runSim(d, {"--help"});
-    for (const char* command : {"breed", "prv", "trace", "forecast"})
+    for (const char* command : {"breed", "prv", "trace", "forecast", "race"})
         EXPECT_NE(all.out.find(std::string("pekorina-sim ") + command + " "), std::string::npos);
     EXPECT_EQ(runSim(d, {"trace", "--help"}).out, "usage:\n  pekorina-sim trace SETUP RANDOMS\n");
 }
