@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace pekorina {
 
@@ -54,20 +55,49 @@ const CueSpec& startRace(const GameState& g, RaceField& f) {
 
 namespace {
 
+// The runners a box test of one runner looks at. The tests take most of a race's time, and while
+// one runner moves the others stand still, so its move only looks at those near enough to matter.
+struct Others {
+    std::array<int, kRunnerCount - 1> slots{};
+    int count = 0;
+};
+
+Others allOthers(int i) {
+    Others o;
+    for (int j = 0; j < kRunnerCount; ++j)
+        if (j != i) o.slots[o.count++] = j;
+    return o;
+}
+
+// Every box reaches 32 pixels from the runner on either axis, and each of `attempts` one-pixel
+// attempts moves it by at most one pixel: a runner farther away on either axis is never found.
+Others othersWithin(const RaceField& f, int i, int attempts) {
+    const int reach = attempts + 32;
+    const Runner& me = f.runners[i];
+    Others o;
+    for (int j = 0; j < kRunnerCount; ++j) {
+        if (j == i) continue;
+        const Runner& r = f.runners[j];
+        if (std::abs(r.x - me.x) <= reach && std::abs(r.y - me.y) <= reach) o.slots[o.count++] = j;
+    }
+    return o;
+}
+
 // Whether lo <= v <= hi, in one comparison.
 constexpr bool within(int v, int lo, int hi) {
     return static_cast<unsigned>(v - lo) <= static_cast<unsigned>(hi - lo);
 }
 
-// Which runner boxes a test looks in, relative to runner i. The four tests take most of a race's
-// time, so every box is tested without branching; the answer is the same as stopping at the first.
+// Whether any of the others stands in the box, relative to runner i; no early exit, as the
+// branches cost more than the few boxes.
 template <typename InBox>
-int scan(const RaceField& f, int i, InBox inBox) {
+int scan(const RaceField& f, int i, const Others& others, InBox inBox) {
     const Runner& me = f.runners[i];
     bool hit = false;
-    for (int j = 0; j < kRunnerCount; ++j)
-        hit |= (j != i) & inBox(me.x, static_cast<int>(me.y), f.runners[j].x,
-                                static_cast<int>(f.runners[j].y));
+    for (int k = 0; k < others.count; ++k) {
+        const Runner& o = f.runners[others.slots[k]];
+        hit |= inBox(me.x, static_cast<int>(me.y), o.x, static_cast<int>(o.y));
+    }
     return hit ? kBlocked : kFree;
 }
 
@@ -81,46 +111,62 @@ constexpr int kInfieldBottomMovingRight = 399;
 constexpr int kInfieldLeft = 201;
 constexpr int kInfieldRight = 600;
 
-}  // namespace
-
-int checkLeft(const RaceField& f, int i) {
+int leftAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (x <= 1) return kBlocked;
     if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
-    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
         return within(xj, xi - 32, xi - 1) & within(yj, yi - 31, yi + 31);
     });
 }
 
-int checkRight(const RaceField& f, int i) {
+int rightAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     // After the camera's last stage the right edge no longer holds anybody back.
     if (f.cameraStage < 8 && x + 32 >= 801) return kBlocked;
     if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottomMovingRight)
         return kInfieldBand;
-    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
         return within(xj, xi + 1, xi + 32) & within(yj, yi - 31, yi + 31);
     });
 }
 
-int checkUp(const RaceField& f, int i) {
+int upAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (y <= 1) return kBlocked;
     if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
     // The corner below and left of the infield: nobody climbs back up from there.
     if (y >= 200 && x <= 200) return kBlocked;
-    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
         return within(xj, xi - 31, xi + 31) & within(yj, yi - 32, yi - 1);
     });
 }
 
-int checkDown(const RaceField& f, int i) {
+int downAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (y >= 569) return kBlocked;
     if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
-    return scan(f, i, [](int xi, int yi, int xj, int yj) {
+    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
         return within(xj, xi - 31, xi + 31) & within(yj, yi + 1, yi + 32);
     });
+}
+
+}  // namespace
+
+int checkLeft(const RaceField& f, int i) {
+    return leftAnswer(f, i, allOthers(i));
+}
+
+int checkRight(const RaceField& f, int i) {
+    return rightAnswer(f, i, allOthers(i));
+}
+
+int checkUp(const RaceField& f, int i) {
+    return upAnswer(f, i, allOthers(i));
+}
+
+int checkDown(const RaceField& f, int i) {
+    return downAnswer(f, i, allOthers(i));
 }
 
 // --- Movement ---------------------------------------------------------------------------------
@@ -137,7 +183,7 @@ void shiftY(Runner& r, int dy) {
 
 // A refused right move on the final straight: go round the runner ahead by the chosen side,
 // never climbing above row 400.
-void pass(RaceField& f, int i, Random& rnd) {
+void pass(RaceField& f, int i, Random& rnd, const Others& others) {
     Runner& me = f.runners[i];
     if (me.lane == 0) {
         if (me.y <= 449)
@@ -148,8 +194,8 @@ void pass(RaceField& f, int i, Random& rnd) {
             me.lane = 2;
     }
     if (me.lane == 1) {
-        if (checkDown(f, i) == kBlocked) {
-            if (checkUp(f, i) != kBlocked && me.y > 400) {
+        if (downAnswer(f, i, others) == kBlocked) {
+            if (upAnswer(f, i, others) != kBlocked && me.y > 400) {
                 shiftY(me, -1);
                 me.lane = 2;
             }
@@ -157,8 +203,8 @@ void pass(RaceField& f, int i, Random& rnd) {
             shiftY(me, +1);
         }
     } else {
-        if (checkUp(f, i) == kBlocked || me.y < 401) {
-            if (checkDown(f, i) != kBlocked) {
+        if (upAnswer(f, i, others) == kBlocked || me.y < 401) {
+            if (downAnswer(f, i, others) != kBlocked) {
                 shiftY(me, +1);
                 me.lane = 1;
             }
@@ -168,51 +214,68 @@ void pass(RaceField& f, int i, Random& rnd) {
     }
 }
 
-}  // namespace
-
 // A refused forward move sidesteps towards the outside of the course.
-void attemptDown(RaceField& f, int i) {
+void down(RaceField& f, int i, const Others& others) {
     Runner& me = f.runners[i];
-    if (checkDown(f, i) == kFree)
+    if (downAnswer(f, i, others) == kFree)
         shiftY(me, +1);
-    else if (checkLeft(f, i) != kBlocked)
+    else if (leftAnswer(f, i, others) != kBlocked)
         me.x -= 1;
 }
 
-void attemptUp(RaceField& f, int i) {
+void up(RaceField& f, int i, const Others& others) {
     Runner& me = f.runners[i];
-    if (checkUp(f, i) == kFree)
+    if (upAnswer(f, i, others) == kFree)
         shiftY(me, -1);
-    else if (checkRight(f, i) != kBlocked)
+    else if (rightAnswer(f, i, others) != kBlocked)
         me.x += 1;
 }
 
-void attemptRight(RaceField& f, int i, Random& r) {
+void right(RaceField& f, int i, Random& r, const Others& others) {
     Runner& me = f.runners[i];
-    if (checkRight(f, i) == kFree) {
+    if (rightAnswer(f, i, others) == kFree) {
         me.x += 1;
     } else if (me.x < 200 || me.segment < 4) {
-        if (checkDown(f, i) != kBlocked) shiftY(me, +1);
+        if (downAnswer(f, i, others) != kBlocked) shiftY(me, +1);
     } else {
-        pass(f, i, r);
+        pass(f, i, r, others);
     }
 }
 
-void attemptLeft(RaceField& f, int i) {
+void left(RaceField& f, int i, const Others& others) {
     Runner& me = f.runners[i];
-    if (checkLeft(f, i) == kFree)
+    if (leftAnswer(f, i, others) == kFree)
         me.x -= 1;
-    else if (checkUp(f, i) != kBlocked)
+    else if (upAnswer(f, i, others) != kBlocked)
         shiftY(me, -1);
+}
+
+}  // namespace
+
+void attemptDown(RaceField& f, int i) {
+    down(f, i, allOthers(i));
+}
+
+void attemptUp(RaceField& f, int i) {
+    up(f, i, allOthers(i));
+}
+
+void attemptRight(RaceField& f, int i, Random& r) {
+    right(f, i, r, allOthers(i));
+}
+
+void attemptLeft(RaceField& f, int i) {
+    left(f, i, allOthers(i));
 }
 
 void moveByVelocity(RaceField& f, int i, Random& r) {
     const int sy = wholePart(f.runners[i].vy);
     const int sx = wholePart(f.runners[i].vx);
-    for (int n = 0; n < sy; ++n) attemptDown(f, i);
-    for (int n = 0; n < -sy; ++n) attemptUp(f, i);
-    for (int n = 0; n < sx; ++n) attemptRight(f, i, r);
-    for (int n = 0; n < -sx; ++n) attemptLeft(f, i);
+    const Others near = othersWithin(f, i, std::abs(sx) + std::abs(sy));
+    for (int n = 0; n < sy; ++n) down(f, i, near);
+    for (int n = 0; n < -sy; ++n) up(f, i, near);
+    for (int n = 0; n < sx; ++n) right(f, i, r, near);
+    for (int n = 0; n < -sx; ++n) left(f, i, near);
 }
 
 // --- The step ---------------------------------------------------------------------------------
