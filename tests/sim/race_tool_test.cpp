@@ -1,7 +1,6 @@
 // pekorina-sim race, run as a player would run it on files the game wrote.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <numeric>
@@ -11,11 +10,12 @@
 
 #include "files/registration.h"
 #include "files/tempDir.h"
+#include "support/runSim.h"
 
 namespace pekorina {
 namespace {
 
-struct SimRun {
+struct RaceRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -42,20 +42,10 @@ class RaceTool : public ::testing::Test {
         return "'" + dir.file(name + ".prv") + "'";
     }
 
-    SimRun race(const std::string& args) {
-        SimRun r;
+    RaceRun race(const std::string& args) {
         const std::string errFile = dir.file("stderr.txt");
-        const std::string cmd =
-            std::string(PEKORINA_SIM) + " race " + args + " 2>'" + errFile + "'";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-        const int raw = ::pclose(p);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.err = dir.get("stderr.txt");
-        return r;
+        const test::SimRun run = test::runSim("race " + args, errFile);
+        return {run.status, run.out, dir.get("stderr.txt")};
     }
 };
 
@@ -111,7 +101,7 @@ TEST_F(RaceTool, FastestMouseWinsMostAndEveryColumnAddsUp) {
     // The fast mouse runs from the outside, the slot that wins least among equals.
     const std::string files = times(5, slow) + fast;
     const long runs = 1500;
-    const SimRun json = race("--json --runs 1500 --seed 5 " + files);
+    const RaceRun json = race("--json --runs 1500 --seed 5 " + files);
     ASSERT_EQ(json.status, 0) << json.err;
     const std::vector<JsonRunner> rs = runners(json.out);
     ASSERT_EQ(rs.size(), 6u);
@@ -137,7 +127,7 @@ TEST_F(RaceTool, FastestMouseWinsMostAndEveryColumnAddsUp) {
     EXPECT_NEAR(meanPlace, 21, 1e-9);
 
     // The table shows the same race, rounded for reading: its win column adds up to 100 % too.
-    const SimRun table = race("--runs 1500 --seed 5 " + files);
+    const RaceRun table = race("--runs 1500 --seed 5 " + files);
     ASSERT_EQ(table.status, 0);
     std::istringstream in(table.out);
     double tableWin = 0;
@@ -160,7 +150,7 @@ TEST_F(RaceTool, SixCopiesOfOneMouseShareByTheirStartingSlots) {
     const std::string files = times(6, mouse("フタゴチュウ", 18, 45, 2, 3));
     for (const char* distance : {"0", "1", "2"}) {
         SCOPED_TRACE(distance);
-        const SimRun r =
+        const RaceRun r =
             race("--json --runs 800 --seed 21 --distance " + std::string(distance) + " " + files);
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<JsonRunner> rs = runners(r.out);
@@ -182,7 +172,7 @@ TEST_F(RaceTool, SameSeedGivesTheSameBytesWhateverTheThreads) {
     for (const char* format : {"", "--json "}) {
         SCOPED_TRACE(format);
         const std::string args = std::string(format) + "--runs 700 --seed 77 " + files;
-        const SimRun one = race("--jobs 1 " + args);
+        const RaceRun one = race("--jobs 1 " + args);
         ASSERT_EQ(one.status, 0) << one.err;
         EXPECT_EQ(race("--jobs 2 " + args).out, one.out);
         EXPECT_EQ(race("--jobs 3 " + args).out, one.out);
@@ -190,7 +180,7 @@ TEST_F(RaceTool, SameSeedGivesTheSameBytesWhateverTheThreads) {
     }
 
     // Without a seed the clock gives one, and the output names it so the run can be repeated.
-    const SimRun clocked = race("--runs 300 " + files);
+    const RaceRun clocked = race("--runs 300 " + files);
     ASSERT_EQ(clocked.status, 0);
     const std::size_t at = clocked.out.find("シード ");
     ASSERT_NE(at, std::string::npos);
@@ -248,7 +238,7 @@ TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const SimRun r = race(c.args);
+        const RaceRun r = race(c.args);
         EXPECT_EQ(r.status, c.status);
         if (c.status == 0) {
             // Standard error is no terminal here, so not even the progress bar is drawn.

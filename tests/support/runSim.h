@@ -13,10 +13,10 @@ struct SimRun {
     std::string out;
 };
 
-// `args` go through the shell as they stand; error output is dropped.
-inline SimRun runSim(const std::string& args) {
+// `args` go through the shell as they stand; error output goes where `redirect` sends it.
+inline SimRun runSimRedirected(const std::string& args, const std::string& redirect) {
     SimRun r;
-    FILE* p = ::popen((std::string(PEKORINA_SIM) + " " + args + " 2>/dev/null").c_str(), "r");
+    FILE* p = ::popen((std::string(PEKORINA_SIM) + " " + args + " " + redirect).c_str(), "r");
     if (!p) return r;
     char buf[512];
     std::size_t n;
@@ -24,6 +24,16 @@ inline SimRun runSim(const std::string& args) {
     const int raw = ::pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// Error output is dropped.
+inline SimRun runSim(const std::string& args) {
+    return runSimRedirected(args, "2>/dev/null");
+}
+
+// Error output is kept in the file `errorFile`.
+inline SimRun runSim(const std::string& args, const std::string& errorFile) {
+    return runSimRedirected(args, "2>'" + errorFile + "'");
 }
 
 }  // namespace pekorina::test
