@@ -52,7 +52,7 @@ bool parseWhole(const std::string& text, T& out) {
     return ec == std::errc() && end == last && !text.empty();
 }
 
-// Parses the command line; returns 0 or the exit status of a bad argument.
+// Parses the command line; returns kExitOk or the status of a bad argument.
 int parseOptions(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -90,7 +90,7 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
     if (o.files.size() != kPrivateEntries)
         return fail("needs six registration files, one per slot, got " +
                     std::to_string(o.files.size()));
-    return 0;
+    return kExitOk;
 }
 
 // Columns a text takes on a terminal: the wide East Asian ranges take two, the rest one.
@@ -268,9 +268,8 @@ int runRace(const std::vector<std::string>& args) {
 
     std::array<RegisteredMouse, kPrivateEntries> mice;
     for (int s = 0; s < kPrivateEntries; ++s) {
-        std::string why;
-        if (!readRegistrationFile(o.files[s], mice[s], why))
-            return fail(o.files[s] + ": " + kBrokenFileMessage + "（" + why + "）");
+        if (const FileResult r = readRegistrationFile(o.files[s], mice[s]); !r.ok())
+            return fail(o.files[s] + ": " + kBrokenFileMessage + "（" + r.message + "）");
     }
     GameState g;
     RaceField f;
@@ -297,7 +296,7 @@ int runRace(const std::vector<std::string>& args) {
         printJson(o, odds, tally);
     else
         printTable(o, odds, tally);
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace pekorina::sim

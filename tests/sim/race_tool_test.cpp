@@ -38,7 +38,7 @@ class RaceTool : public ::testing::Test {
         g.acceleration = acceleration;
         g.spurt = spurt;
         g.pedigreeCode = "001" + std::string(42, '0');
-        EXPECT_TRUE(writeRegistrationFile(g).ok) << name;
+        EXPECT_TRUE(writeRegistrationFile(g).ok()) << name;
         return "'" + dir.file(name + ".prv") + "'";
     }
 
