@@ -55,10 +55,8 @@ bool registerEntry(GameState& g, int distance) {
 
 void setUpPrivateRace(GameState& g, RaceField& f,
                       const std::array<RegisteredMouse, kPrivateEntries>& mice, int distance) {
-    // Outside a career, as the reset that starts every private race leaves it.
-    g.week = -1;
-    g.rank = -1;
-    g.demoMode = 0;
+    // The reset that starts every private race.
+    resetRecords(g);
     beginPrivateRace(g);
     for (const RegisteredMouse& m : mice) {
         openRegistration(g);

@@ -44,7 +44,7 @@ bool enterMouse(GameState& g, RaceField& f, const RegisteredMouse& mouse);
 bool registerEntry(GameState& g, int distance);
 
 // The records as six registrations leave them, one mouse per slot in order and the given distance
-// (0..2), for a private race run without its windows. Starts from the state a reset leaves.
+// (0..2), for a private race run without its windows. Starts with the reset that starts one.
 void setUpPrivateRace(GameState& g, RaceField& f,
                       const std::array<RegisteredMouse, kPrivateEntries>& mice, int distance);
 
