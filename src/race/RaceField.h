@@ -8,6 +8,14 @@
 
 namespace pekorina {
 
+// Which way a runner faces; SpurtRight is the spurt pose, held for one step. The number picks
+// the runner's pair of columns on the sprite sheet and is what a trace prints.
+enum class Heading : int { Left = 0, Right = 1, Up = 2, Down = 3, SpurtRight = 4 };
+
+constexpr int headingNumber(Heading h) {
+    return static_cast<int>(h);
+}
+
 struct Runner {
     std::string name;
     double topSpeed = 0;      // largest speed either velocity component keeps, px per step
@@ -18,7 +26,7 @@ struct Runner {
     std::int16_t y = 0;       // sprite's top row, 1..569
     double vx = 0;
     double vy = 0;
-    int heading = 0;  // 0 left, 1 right, 2 up, 3 down, 4 right in the spurt pose
+    Heading heading = Heading::Left;
     int frame = 0;    // animation frame, flipped every step, never reset
     int segment = 0;  // 0 first bottom pass, 1 right, 2 top, 3 left, 4 final straight
     int lane = 0;     // 0 not chosen, 1 pass below, 2 pass above

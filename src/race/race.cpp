@@ -12,16 +12,16 @@ namespace {
 
 struct StartLine {
     int x0, dx, y0, dy;
-    int heading;
+    Heading heading;
     int viewLeft, viewTop;
     int cameraStage;
 };
 
 // Short, middle, long: the field staggered on a diagonal, slot 0 nearest the infield.
 constexpr std::array<StartLine, 3> kStarts = {{
-    {768, -32, 166, -33, 0, -401, 0, 2},
-    {602, 33, 568, -32, 2, -401, -302, 1},
-    {1, 32, 401, 33, 1, 0, -302, 0},
+    {768, -32, 166, -33, Heading::Left, -401, 0, 2},
+    {602, 33, 568, -32, Heading::Up, -401, -302, 1},
+    {1, 32, 401, 33, Heading::Right, 0, -302, 0},
 }};
 
 }  // namespace
@@ -322,30 +322,30 @@ void settle(double& v, double thrust, double topSpeed, Random& r) {
 
 void moveRunner(RaceField& f, int i, Random& r) {
     Runner& me = f.runners[i];
-    if (me.heading == 4) me.heading = 1;
+    if (me.heading == Heading::SpurtRight) me.heading = Heading::Right;
 
     switch (me.segment) {
         case 0:
             if (me.x > 580) {
-                me.heading = 2;
+                me.heading = Heading::Up;
                 me.segment = 1;
             }
             break;
         case 1:
             if (me.y < 170) {
-                me.heading = 0;
+                me.heading = Heading::Left;
                 me.segment = 2;
             }
             break;
         case 2:
             if (me.x < 170) {
-                me.heading = 3;
+                me.heading = Heading::Down;
                 me.segment = 3;
             }
             break;
         case 3:
             if (me.y > 380) {
-                me.heading = 1;
+                me.heading = Heading::Right;
                 me.segment = 4;
             }
             break;
@@ -356,16 +356,17 @@ void moveRunner(RaceField& f, int i, Random& r) {
     const double a = me.acceleration;
     double tx = 0, ty = 0;
     switch (me.heading) {
-        case 0:
+        case Heading::Left:
             tx = -a;
             break;
-        case 1:
+        case Heading::Right:
             tx = a;
             break;
-        case 2:
+        case Heading::Up:
             ty = -a;
             break;
-        default:
+        case Heading::Down:
+        case Heading::SpurtRight:  // reset to Right above, never seen here
             ty = a;
             break;
     }
@@ -380,7 +381,7 @@ void moveRunner(RaceField& f, int i, Random& r) {
             const double r2 = r.next();
             me.vx += r2 * me.spurt * 5;  // after the clamp: the next step takes it back
             me.stamina -= 1;
-            me.heading = 4;
+            me.heading = Heading::SpurtRight;
         }
     }
 

@@ -121,7 +121,7 @@ constexpr int kGoalHeight = 74;
 
 // Column of the sprite sheet for the runner's heading and frame.
 inline int spriteColumn(const Runner& runner) {
-    return 2 * runner.heading + runner.frame;
+    return 2 * headingNumber(runner.heading) + runner.frame;
 }
 inline bool goalShown(const RaceField& f) {
     return f.cameraStage >= 6;

@@ -36,7 +36,7 @@ void printBlock(int step, const RaceField& f) {
         putWhole(s, i);
         putWhole(s, r.x);
         putWhole(s, r.y);
-        putWhole(s, r.heading);
+        putWhole(s, headingNumber(r.heading));
         putWhole(s, r.segment);
         putWhole(s, r.lane);
         putWhole(s, r.frame);

@@ -3,10 +3,20 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "race/race.h"
+
+namespace pekorina {
+
+// Failure messages show a heading as its number rather than raw bytes.
+inline void PrintTo(Heading h, std::ostream* os) {
+    *os << headingNumber(h);
+}
+
+}  // namespace pekorina
 
 namespace pekorina::test {
 
@@ -17,7 +27,7 @@ inline RaceField parkedField() {
         f.runners[i].x = 5000 + 100 * i;
         f.runners[i].y = 30000;
         f.runners[i].segment = 2;
-        f.runners[i].heading = 0;
+        f.runners[i].heading = Heading::Left;
     }
     return f;
 }

@@ -105,20 +105,23 @@ TEST(WholeRaceTest, EveryDistanceAndVariantEndsWithEachPlaceOnce) {
 TEST(WholeRaceTest, StartLinesAndFanfares) {
     struct {
         int distance, rank;
-        int x0, y0, x5, y5, heading, segment, stage, left, top;
+        int x0, y0, x5, y5;
+        Heading heading;
+        int segment, stage, left, top;
         const CueSpec* fanfare;
     } cases[] = {
-        {0, 0, 768, 166, 608, 1, 0, 2, 2, -401, 0, &kCueFanfare1},
-        {1, 3, 602, 568, 767, 408, 2, 1, 1, -401, -302, &kCueFanfare1},
-        {2, 4, 1, 401, 161, 566, 1, 0, 0, 0, -302, &kCueFanfare2},
-        {1, -1, 602, 568, 767, 408, 2, 1, 1, -401, -302, &kCueFanfare2},
+        {0, 0, 768, 166, 608, 1, Heading::Left, 2, 2, -401, 0, &kCueFanfare1},
+        {1, 3, 602, 568, 767, 408, Heading::Up, 1, 1, -401, -302, &kCueFanfare1},
+        {2, 4, 1, 401, 161, 566, Heading::Right, 0, 0, 0, -302, &kCueFanfare2},
+        {1, -1, 602, 568, 767, 408, Heading::Up, 1, 1, -401, -302, &kCueFanfare2},
     };
     for (const auto& c : cases) {
         GameState g;
         g.raceDistance = static_cast<std::int16_t>(c.distance);
         g.rank = c.rank;
         RaceField f;
-        for (Runner& r : f.runners) r = Runner{"x", 1, 1, 1, 1, 9, 9, 3, 3, 4, 1, 4, 2, 1, 0, 5};
+        for (Runner& r : f.runners)
+            r = Runner{"x", 1, 1, 1, 1, 9, 9, 3, 3, Heading::SpurtRight, 1, 4, 2, 1, 0, 5};
         f.leader = 3;
         f.finishedCount = 6;
         EXPECT_EQ(&startRace(g, f), c.fanfare) << c.distance << " " << c.rank;

@@ -68,7 +68,7 @@ TEST(SpurtTest, NeedsCrowdBelowSpurtAndStaminaAboveOne) {
         RaceField f = parkedField();
         place(f, 0, 300, 450);
         Runner& me = f.runners[0];
-        me.heading = 1;
+        me.heading = Heading::Right;
         me.vx = 10;
         me.topSpeed = 12;
         me.acceleration = 1;
@@ -80,7 +80,7 @@ TEST(SpurtTest, NeedsCrowdBelowSpurtAndStaminaAboveOne) {
         const double vx = c.spurts ? 11 + 0.5 * c.spurt * 5 : 11;
         EXPECT_DOUBLE_EQ(me.vx, vx) << c.what;
         EXPECT_DOUBLE_EQ(me.stamina, c.spurts ? c.stamina - 1 : c.stamina) << c.what;
-        EXPECT_EQ(me.heading, c.spurts ? 4 : 1) << c.what;
+        EXPECT_EQ(me.heading, c.spurts ? Heading::SpurtRight : Heading::Right) << c.what;
         EXPECT_EQ(r.used(), c.spurts ? 3u : 2u) << c.what;
         EXPECT_EQ(me.x, 300 + static_cast<int>(vx)) << c.what;
     }
@@ -90,7 +90,7 @@ TEST(SpurtTest, PoseLastsOneStepAndTheClampTakesTheBoostBack) {
     RaceField f = parkedField();
     place(f, 0, 300, 450);
     Runner& me = f.runners[0];
-    me.heading = 1;
+    me.heading = Heading::Right;
     me.vx = 12;
     me.topSpeed = 12;
     me.acceleration = 1;
@@ -99,13 +99,13 @@ TEST(SpurtTest, PoseLastsOneStepAndTheClampTakesTheBoostBack) {
     me.crowd = 1;
     ReplayRandom r({0, 0, 1 - 0x1p-53, 0, 0});
     moveRunner(f, 0, r);
-    EXPECT_EQ(me.heading, 4);
+    EXPECT_EQ(me.heading, Heading::SpurtRight);
     EXPECT_GT(me.vx, 21.9);
     EXPECT_EQ(spriteColumn(me), 8 + me.frame);
 
     me.crowd = 0;
     moveRunner(f, 0, r);
-    EXPECT_EQ(me.heading, 1);
+    EXPECT_EQ(me.heading, Heading::Right);
     EXPECT_DOUBLE_EQ(me.vx, 12);
     EXPECT_DOUBLE_EQ(me.stamina, 9);
 }
@@ -124,7 +124,7 @@ TEST(SettleTest, DriftOffTheHeadingAndClampAlongIt) {
         RaceField f = parkedField();
         place(f, 0, 700, 450, 1);
         Runner& me = f.runners[0];
-        me.heading = 2;
+        me.heading = Heading::Up;
         me.topSpeed = 12;
         me.acceleration = 2;
         me.vx = c.vx;
@@ -138,14 +138,19 @@ TEST(SettleTest, DriftOffTheHeadingAndClampAlongIt) {
 }
 
 TEST(TurnTest, CornersAtTheirThresholds) {
+    using H = Heading;
     struct {
-        int segment, heading, x, y;
-        int expectSegment, expectHeading;
+        int segment;
+        Heading heading;
+        int x, y;
+        int expectSegment;
+        Heading expectHeading;
     } cases[] = {
-        {0, 1, 581, 450, 1, 2}, {0, 1, 580, 450, 0, 1}, {1, 2, 700, 169, 2, 0},
-        {1, 2, 700, 170, 1, 2}, {2, 0, 169, 50, 3, 3},  {2, 0, 170, 50, 2, 0},
-        {3, 3, 50, 381, 4, 1},  {3, 3, 50, 380, 3, 3},  {4, 1, 50, 560, 4, 1},
-        {4, 4, 300, 450, 4, 1},
+        {0, H::Right, 581, 450, 1, H::Up},   {0, H::Right, 580, 450, 0, H::Right},
+        {1, H::Up, 700, 169, 2, H::Left},    {1, H::Up, 700, 170, 1, H::Up},
+        {2, H::Left, 169, 50, 3, H::Down},   {2, H::Left, 170, 50, 2, H::Left},
+        {3, H::Down, 50, 381, 4, H::Right},  {3, H::Down, 50, 380, 3, H::Down},
+        {4, H::Right, 50, 560, 4, H::Right}, {4, H::SpurtRight, 300, 450, 4, H::Right},
     };
     for (const auto& c : cases) {
         RaceField f = parkedField();

@@ -63,7 +63,7 @@ TEST(RaceDrawing, RunnerCutsItsSilhouetteAndLeavesTheRestOfTheCourse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "slot " << c.slot << " at " << c.x << "," << c.y);
         Runner r;
-        r.heading = c.heading;
+        r.heading = static_cast<Heading>(c.heading);  // the table gives sheet numbers
         r.frame = c.frame;
         r.x = c.x;
         r.y = static_cast<std::int16_t>(c.y);
