@@ -37,6 +37,16 @@ struct Runner {
 
 constexpr int kRunnerCount = 6;
 
+// The values a race starts from: the four abilities (the final stretch scales them and spurts use
+// up stamina, so a replayed race must start from fresh copies) and the animation frame.
+inline void copyStartingValues(const Runner& from, Runner& to) {
+    to.topSpeed = from.topSpeed;
+    to.stamina = from.stamina;
+    to.acceleration = from.acceleration;
+    to.spurt = from.spurt;
+    to.frame = from.frame;
+}
+
 struct RaceField {
     std::array<Runner, kRunnerCount> runners;
     int leader = 0;

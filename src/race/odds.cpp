@@ -21,15 +21,7 @@ namespace {
 // because the final stretch scales them and the spurts use up stamina.
 void runOne(const GameState& g, const RaceField& setup, RaceField& field, std::uint64_t seed,
             long k, OddsTally& t) {
-    for (int s = 0; s < kRunnerCount; ++s) {
-        const Runner& from = setup.runners[s];
-        Runner& to = field.runners[s];
-        to.topSpeed = from.topSpeed;
-        to.stamina = from.stamina;
-        to.acceleration = from.acceleration;
-        to.spurt = from.spurt;
-        to.frame = from.frame;
-    }
+    for (int s = 0; s < kRunnerCount; ++s) copyStartingValues(setup.runners[s], field.runners[s]);
     SeededRandom r(seed, static_cast<std::uint64_t>(k));
     startRace(g, field);
     while (!raceStep(g, field, r).ended) {

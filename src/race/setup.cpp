@@ -120,11 +120,7 @@ void applySetup(const RaceSetup& setup, GameState& g, RaceField& f) {
         const Runner& from = setup.runners[s];
         Runner& to = f.runners[s];
         to.name = from.name;
-        to.topSpeed = from.topSpeed;
-        to.stamina = from.stamina;
-        to.acceleration = from.acceleration;
-        to.spurt = from.spurt;
-        to.frame = from.frame;
+        copyStartingValues(from, to);
     }
 }
 
