@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "state/sounds.h"
+
 namespace pekorina {
 
 struct CueFlags {
@@ -25,6 +27,27 @@ inline constexpr CueSpec kCueFanfare1{"fanfale1.wav", {false, false, true}};
 inline constexpr CueSpec kCueFanfare2{"fanfale2.wav", {false, false, true}};
 inline constexpr CueSpec kCueStop{"Stop.wav", {false, false, false}};
 inline constexpr CueSpec kCueStopWait{"stop.wav", {true, false, false}};
+
+// The file and the way of playing of each of the game's cues.
+constexpr const CueSpec& cueSpec(Cue cue) {
+    switch (cue) {
+        case Cue::People1:
+            return kCuePeople1;
+        case Cue::People2:
+            return kCuePeople2;
+        case Cue::People3:
+            return kCuePeople3;
+        case Cue::Fanfare1:
+            return kCueFanfare1;
+        case Cue::Fanfare2:
+            return kCueFanfare2;
+        case Cue::Stop:
+            return kCueStop;
+        case Cue::StopWait:
+            return kCueStopWait;
+    }
+    return kCueStop;
+}
 
 class CuePlayer {
   public:

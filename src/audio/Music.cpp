@@ -12,12 +12,28 @@ Music::Music(GameState& game, MidiControl& midi, QObject* parent)
     connect(&status_, &QTimer::timeout, this, &Music::checkStatus);
 }
 
-void Music::playTrack() {
+const char* trackFile(Track track) {
+    switch (track) {
+        case Track::Open:
+            return "open.mid";
+        case Track::Normal:
+            return "normal.mid";
+        case Track::Gaisen:
+            return "gaisen.mid";
+        case Track::Demo:
+            return "demo.mid";
+        case Track::Last:
+            return "last.mid";
+    }
+    return "open.mid";
+}
+
+void Music::playTrack(Track track) {
     // While the music is off a track change leaves the device as it is.
     if (game_.musicOff == 1) return;
     midi_.command(MidiCommand::Stop);
     midi_.command(MidiCommand::Close);
-    midi_.setFileName(game_.dataDir + game_.musicTrack + ".mid");
+    midi_.setFileName(game_.dataDir + trackFile(track));
     midi_.command(MidiCommand::Open);
     midi_.command(MidiCommand::Play);
     status_.start();

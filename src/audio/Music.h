@@ -6,16 +6,20 @@
 
 #include "audio/MidiControl.h"
 #include "state/GameState.h"
+#include "state/sounds.h"
 
 namespace pekorina {
+
+// The MIDI file of a track, in the data folder: "open.mid" for Track::Open.
+const char* trackFile(Track track);
 
 class Music : public QObject {
     Q_OBJECT
   public:
     Music(GameState& game, MidiControl& midi, QObject* parent = nullptr);
 
-    // Plays the track named by musicTrack, unless the music is off.
-    void playTrack();
+    // Plays the track, unless the music is off.
+    void playTrack(Track track);
     // Stops the music; the device keeps its file, the status checks end.
     void stopMusic();
     // The music menu: on only allows the next playTrack; off stops at once.

@@ -54,7 +54,7 @@ enum class WeekEnd {
 };
 struct WeekEndResult {
     WeekEnd next = WeekEnd::NoCareer;
-    bool restartMusic = false;  // musicTrack has been set to "normal"; the caller plays it
+    bool restartMusic = false;  // musicTrack has been set to Track::Normal; the caller plays it
 };
 // Ends the week: clears resumeMusic (asking for the "normal" track when it was set) and advances
 // `week`. Without a career in progress it changes nothing.

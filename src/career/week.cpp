@@ -93,7 +93,7 @@ WeekEndResult advanceWeek(GameState& g) {
     WeekEndResult r;
     if (!careerInProgress(g)) return r;
     if (g.resumeMusic == 1) {
-        g.musicTrack = "normal";
+        g.musicTrack = Track::Normal;
         r.restartMusic = true;
     }
     g.resumeMusic = 0;

@@ -5,7 +5,7 @@
 namespace pekorina {
 
 void beginPrivateRace(GameState& g) {
-    g.musicTrack = "gaisen";
+    g.musicTrack = Track::Gaisen;
     g.entryCount = 0;
     g.raceDistance = 1;
 }

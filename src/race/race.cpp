@@ -26,7 +26,7 @@ constexpr std::array<StartLine, 3> kStarts = {{
 
 }  // namespace
 
-const CueSpec& startRace(const GameState& g, RaceField& f) {
+Cue startRace(const GameState& g, RaceField& f) {
     const int d = std::clamp<int>(g.raceDistance, 0, 2);
     const StartLine& s = kStarts[d];
     for (int i = 0; i < kRunnerCount; ++i) {
@@ -48,7 +48,7 @@ const CueSpec& startRace(const GameState& g, RaceField& f) {
     f.viewLeft = s.viewLeft;
     f.viewTop = s.viewTop;
     f.cameraStage = s.cameraStage;
-    return (g.rank == 4 || g.rank == -1) ? kCueFanfare2 : kCueFanfare1;
+    return (g.rank == 4 || g.rank == -1) ? Cue::Fanfare2 : Cue::Fanfare1;
 }
 
 // --- Blocking tests ---------------------------------------------------------------------------
@@ -446,8 +446,8 @@ void applyFinalStretch(RaceField& f) {
 
 namespace {
 
-void addCue(StepResult& out, const CueSpec& cue) {
-    out.cues[out.cueCount++] = &cue;
+void addCue(StepResult& out, Cue cue) {
+    out.cues[out.cueCount++] = cue;
 }
 
 }  // namespace
@@ -474,13 +474,13 @@ void moveCamera(const GameState& g, RaceField& f, StepResult& out) {
         f.viewLeft = 0;
         f.viewTop = 0;
         f.cameraStage = 4;
-        addCue(out, kCuePeople2);
+        addCue(out, Cue::People2);
     }
     if (f.cameraStage == 4 && yL > 300) {
         f.viewLeft = 0;
         f.viewTop = -302;
         f.cameraStage = 5;
-        addCue(out, kCuePeople3);
+        addCue(out, Cue::People3);
     }
     if (f.cameraStage == 5 && xL > 200) {
         f.viewTop = -302;

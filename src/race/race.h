@@ -14,10 +14,10 @@
 #include <array>
 #include <string>
 
-#include "audio/Cues.h"
 #include "race/RaceField.h"
 #include "state/GameState.h"
 #include "state/random.h"
+#include "state/sounds.h"
 
 namespace pekorina {
 
@@ -50,7 +50,7 @@ const char* styleText(bool leadsFromFront);
 
 // Lines the field up for g.raceDistance (0..2): positions, headings, segments, motion cleared,
 // leader and finishedCount 0, camera stage and view. Returns the fanfare to play.
-const CueSpec& startRace(const GameState& g, RaceField& f);
+Cue startRace(const GameState& g, RaceField& f);
 
 // --- The step ---------------------------------------------------------------------------------
 
@@ -98,7 +98,7 @@ void applyEndOfRaceLimit(RaceField& f);
 
 struct StepResult {
     // Crowd cues the camera started in this step, in order (each replaces the one before).
-    std::array<const CueSpec*, 2> cues{};
+    std::array<Cue, 2> cues{};
     int cueCount = 0;
     // Phase 9 fired: every runner had crossed by the previous step. The window shows the results
     // (or ends the demo); nothing of the step after phase 9 has been run.

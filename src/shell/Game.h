@@ -1,11 +1,11 @@
 #pragma once
-// Everything one run of the game shares: the records, the random source, the sound and the
-// shell that holds the windows and the menu. Windows get a Game& and nothing else.
-
-#include <string>
+// Everything one run of the game shares: the records, the random source, the road of the game,
+// the sound and the shell that holds the windows and the menu. Windows get a Game& and nothing
+// else.
 
 #include "audio/Cues.h"
 #include "audio/Music.h"
+#include "flow/flow.h"
 #include "race/RaceField.h"
 #include "state/GameState.h"
 #include "state/random.h"
@@ -21,11 +21,8 @@ struct Game {
     Music* music = nullptr;
     CuePlayer* cues = nullptr;
     Shell* shell = nullptr;
-
-    double rnd() { return random->next(); }
-    void playTrack() { music->playTrack(); }
-    void stopMusic() { music->stopMusic(); }
-    void playCue(const CueSpec& cue) { cues->play(state.dataDir, cue.file, cue.flags); }
+    // Where the player is and the acts that move the game on; the shell shows what it asks.
+    Flow flow{state, field, random};
 };
 
 }  // namespace pekorina

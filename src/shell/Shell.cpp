@@ -82,15 +82,20 @@ void registerWindows(Shell& shell) {
     shell.registerWindow(Win::PR, ui::registrationWindow());
 }
 
-// A child window. Its close action runs inside whatever closed it, after the registry has let
-// go of it, so the action may open a fresh window of the same kind. Deletion is deferred, which
-// makes closing from the window's own button or timer safe.
+// A child window. A close by the player (its close box, or the main window closing) is reported to
+// the game's road, which takes the window's own way out; a close the road asked for is not.
+// Deletion is deferred, which makes closing from the window's own button or timer safe.
 class ChildWindow : public QMdiSubWindow {
   public:
     ChildWindow(Shell& shell, Win id) : shell_(shell), id_(id) {}
 
     bool closing() const { return closing_; }
-    void setRunCloseAction(bool run) { runCloseAction_ = run; }
+    void closeForTheGame() {
+        closedByGame_ = true;
+        close();
+    }
+    // The program is ending: whatever becomes of the window, the road is not told.
+    void leaveQuietly() { closedByGame_ = true; }
 
   protected:
     void closeEvent(QCloseEvent* event) override {
@@ -105,16 +110,14 @@ class ChildWindow : public QMdiSubWindow {
         QMdiSubWindow::closeEvent(event);
         event->accept();
         hide();
-        if (runCloseAction_) {
-            if (const auto& action = shell_.plugins_[index(id_)].closeAction) action(shell_.game_);
-        }
+        if (!closedByGame_) shell_.game_.flow.windowClosed(id_);
     }
 
   private:
     Shell& shell_;
     Win id_;
     bool closing_ = false;
-    bool runCloseAction_ = true;
+    bool closedByGame_ = false;
 };
 
 Shell::Shell(Game& game) : game_(game) {
@@ -133,12 +136,14 @@ Shell::Shell(Game& game) : game_(game) {
     buildMenus();
     resize(kMainWindowSize);
     qApp->installEventFilter(new InputRules(this));
+    game_.flow.setOutput(this);
 }
 
 Shell::~Shell() {
-    // The program is ending: children go without their close actions.
+    // The program is ending: the children go with the main window, and the road hears no more.
+    game_.flow.setOutput(nullptr);
     for (auto& w : open_)
-        if (w) w->setRunCloseAction(false);
+        if (w) w->leaveQuietly();
 }
 
 void Shell::buildMenus() {
@@ -168,14 +173,15 @@ void Shell::buildMenus() {
     action(Menu::ON)->setCheckable(true);
     action(Menu::OFF)->setCheckable(true);
     action(Menu::ON)->setChecked(true);
-    setMode(Mode::Idle);
+    modeChanged(Mode::Idle);
 
-    connect(action(Menu::NEW), &QAction::triggered, this, &Shell::newGame);
-    connect(action(Menu::EXIT), &QAction::triggered, this, &Shell::endCurrentGame);
-    connect(action(Menu::RACE), &QAction::triggered, this, &Shell::privateRace);
-    connect(action(Menu::DEMO), &QAction::triggered, this, &Shell::demo);
+    Flow& flow = game_.flow;
+    connect(action(Menu::NEW), &QAction::triggered, this, [&flow] { flow.newGame(); });
+    connect(action(Menu::EXIT), &QAction::triggered, this, [&flow] { flow.endCurrentGame(); });
+    connect(action(Menu::RACE), &QAction::triggered, this, [&flow] { flow.startPrivateRace(); });
+    connect(action(Menu::DEMO), &QAction::triggered, this, [&flow] { flow.startDemo(); });
     connect(action(Menu::END), &QAction::triggered, this, [] { QApplication::exit(0); });
-    connect(action(Menu::KETO), &QAction::triggered, this, [this] { ui::showPedigree(game_); });
+    connect(action(Menu::KETO), &QAction::triggered, this, [&flow] { flow.showPedigree(); });
     // The check marks change only through these two clicks.
     connect(action(Menu::ON), &QAction::triggered, this, [this] {
         action(Menu::ON)->setChecked(true);
@@ -191,47 +197,30 @@ void Shell::buildMenus() {
 
 void Shell::startUp(const std::string& exeDir) {
     game_.state.musicOff = 0;
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + (s.width() - kMainWindowSize.width()) / 2,
-             s.y() + (s.height() - kMainWindowSize.height()) / 2);
-    }
+    centreOnScreen();
     const GameFolders folders = findGameFolders(exeDir, mayWriteInto(exeDir),
                                                 currentUserEnvironment(), PEKORINA_DATA_FROM_BIN);
     // A failure shows later, as the writers' own error message.
     std::error_code ec;
     std::filesystem::create_directories(folders.appDir, ec);
     initTables(game_.state, folders);
-    resetGame(game_);
+    game_.flow.resetGame();
 }
 
-void Shell::registerWindow(Win id, WindowPlugin plugin) {
-    plugins_[index(id)] = std::move(plugin);
+// The main window in the middle of the screen, by its outer size.
+void Shell::centreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    if (!screen) return;
+    const QRect s = screen->geometry();
+    move(s.x() + (s.width() - kMainWindowSize.width()) / 2,
+         s.y() + (s.height() - kMainWindowSize.height()) / 2);
 }
 
-void Shell::newGame() {
-    game_.state.musicTrack = "normal";
-    game_.playTrack();
-    setMode(Mode::CareerBeforeNaming);
-    ui::drawRandomDam(game_);
+void Shell::registerWindow(Win id, WindowFactory create) {
+    factories_[index(id)] = std::move(create);
 }
 
-void Shell::endCurrentGame() {
-    resetGame(game_);
-    game_.playCue(kCueStop);
-}
-
-void Shell::privateRace() {
-    setMode(Mode::PrivateRace);
-    ui::startPrivateRace(game_);
-}
-
-void Shell::demo() {
-    setMode(Mode::Demo);
-    ui::startDemo(game_);
-}
-
-void Shell::setMode(Mode mode) {
+void Shell::modeChanged(Mode mode) {
     for (const MenuState& s : kMenuStates) {
         if (s.mode != mode) continue;
         for (std::size_t i = 0; i < std::size(kModeItems); ++i)
@@ -239,7 +228,7 @@ void Shell::setMode(Mode mode) {
     }
 }
 
-QPoint Shell::centrePosition(QSize child) const {
+QPoint Shell::centreChild(QSize child) const {
     const QSize outer = frameGeometry().size();
     return {(outer.width() - child.width()) / 2, (outer.height() - child.height()) / 2};
 }
@@ -256,21 +245,21 @@ QWidget* Shell::open(Win id) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(QString::fromUtf8(info.caption));
     sub->setWindowIcon(windowIcon());
-    const WindowPlugin& plugin = plugins_[index(id)];
-    QWidget* contents = plugin.create ? plugin.create(game_) : new QWidget;
+    const WindowFactory& create = factories_[index(id)];
+    QWidget* contents = create ? create(game_) : new QWidget;
     sub->setWidget(contents);
     area_->addSubWindow(sub, flags);
     sub->setFixedSize(info.width, info.height);
     QPoint at;
     switch (info.placement) {
         case Placement::Centre:
-            at = centrePosition({info.width, info.height});
+            at = centreChild({info.width, info.height});
             break;
         case Placement::TopLeft:
             at = {0, 0};
             break;
         case Placement::TopCentre:
-            at = {centrePosition({info.width, info.height}).x(), 0};
+            at = {centreChild({info.width, info.height}).x(), 0};
             break;
     }
     sub->move(at);
@@ -297,11 +286,40 @@ QMdiSubWindow* Shell::frame(Win id) const {
     return w && !w->closing() ? w : nullptr;
 }
 
-void Shell::close(Win id, bool runCloseAction) {
+void Shell::close(Win id) {
     ChildWindow* w = open_[index(id)];
     if (!w || w->closing()) return;
-    w->setRunCloseAction(runCloseAction);
-    w->close();
+    w->closeForTheGame();
+}
+
+void Shell::show(Win id) {
+    QWidget* contents = open(id);
+    auto* window = dynamic_cast<GameWindow*>(contents);
+    if (!window) return;
+    window->refresh();
+    const QString caption = window->caption();
+    if (!caption.isEmpty()) frame(id)->setWindowTitle(caption);
+}
+
+void Shell::moveToCorner(Win id) {
+    if (QMdiSubWindow* f = frame(id)) f->move(0, 0);
+}
+
+void Shell::playTrack(Track track) {
+    game_.music->playTrack(track);
+}
+
+void Shell::stopMusic() {
+    game_.music->stopMusic();
+}
+
+void Shell::playCue(Cue cue) {
+    const CueSpec& spec = cueSpec(cue);
+    // A cue that is waited for holds the event thread: put what the windows show on screen first.
+    if (spec.flags.wait)
+        for (const auto& w : open_)
+            if (w) w->repaint();
+    game_.cues->play(game_.state.dataDir, spec.file, spec.flags);
 }
 
 void Shell::forget(Win id, ChildWindow* w) {
@@ -323,38 +341,18 @@ void Shell::fitOuterSize() {
     const QSize frameExtra = frameGeometry().size() - geometry().size();
     if (frameExtra.isEmpty() || size() + frameExtra == kMainWindowSize) return;
     resize(kMainWindowSize - frameExtra);
-    if (const QScreen* screen = this->screen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + (s.width() - kMainWindowSize.width()) / 2,
-             s.y() + (s.height() - kMainWindowSize.height()) / 2);
-    }
+    centreOnScreen();
 }
 
 void Shell::closeEvent(QCloseEvent* event) {
-    for (int i = 0; i < static_cast<int>(Win::Count); ++i) close(static_cast<Win>(i));
+    // Every child closes as if the player had closed it, so each takes its own way out (the
+    // results end their week); whatever that starts ends with the program.
+    for (int i = 0; i < static_cast<int>(Win::Count); ++i)
+        if (QMdiSubWindow* f = frame(static_cast<Win>(i))) f->close();
     game_.music->shutDown();
-    game_.playCue(kCueStop);
+    playCue(Cue::Stop);
     event->accept();
     QApplication::exit(0);
-}
-
-void resetGame(Game& game) {
-    game.state.musicTrack = "open";
-    game.playTrack();
-    resetRecords(game.state);
-
-    Shell& shell = *game.shell;
-    // Close actions run here read the records: the results window's and the registration
-    // window's run resetGame again, which is why the records are reset first.
-    for (Win id : {Win::fKETO, Win::KEKA, Win::KETO, Win::LAST, Win::MAIN, Win::mKETO, Win::NAME,
-                   Win::NEWS, Win::PR, Win::RACE, Win::TT}) {
-        // The newspaper's close action starts the race it announces; the game is being ended,
-        // so it closes without starting the race. Every other window's close action runs.
-        const bool closedWithoutStartingTheRace = id == Win::NEWS;
-        shell.close(id, /*runCloseAction=*/!closedWithoutStartingTheRace);
-    }
-
-    shell.setMode(Mode::Idle);
 }
 
 }  // namespace pekorina

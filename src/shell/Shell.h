@@ -1,5 +1,6 @@
 #pragma once
-// The main window frmMDI: the workspace with the child windows, the menu bar and its modes.
+// The main window frmMDI: the workspace with the child windows, the menu bar and its modes. It
+// shows what the game's road asks (FlowOutput) and reports the menu's choices to it.
 
 #include <QAction>
 #include <QMainWindow>
@@ -7,6 +8,7 @@
 #include <QPointer>
 #include <array>
 
+#include "flow/flow.h"
 #include "shell/Windows.h"
 
 class QMdiArea;
@@ -17,31 +19,21 @@ struct Game;
 
 enum class Menu { NEW, EXIT, RACE, DEMO, END, KETO, ON, OFF, Count };
 
-// What the game is doing, as far as the menu is concerned: each mode enables its own set of the
-// game items (see setMode).
-enum class Mode {
-    Idle,                // no game: a new game, a private race or the demo may start
-    CareerBeforeNaming,  // breeding a foal
-    Career,              // the named mouse's weeks: its pedigree may be shown
-    PrivateRace,
-    Demo,  // runs to its end by itself
-};
-
 class ChildWindow;
 
-class Shell : public QMainWindow {
+class Shell : public QMainWindow, public FlowOutput {
     Q_OBJECT
   public:
     explicit Shell(Game& game);
     ~Shell() override;
 
     // Start-up, in the game's order: centre on the screen, find the game's folders from the
-    // program's folder and the environment (creating the per-user folder), tables, resetGame.
+    // program's folder and the environment (creating the per-user folder), tables, the reset.
     void startUp(const std::string& exeDir);
 
-    // What opening the window builds and what its close runs (registerWindows supplies every
-    // window). Takes effect from the next open; a window without one opens empty.
-    void registerWindow(Win id, WindowPlugin plugin);
+    // What opening the window builds (registerWindows supplies every window). Takes effect from
+    // the next open; a window without one opens empty.
+    void registerWindow(Win id, WindowFactory create);
 
     // Opens the window (created fresh with its design values and placed) or returns the one open.
     QWidget* open(Win id);
@@ -57,18 +49,28 @@ class Shell : public QMainWindow {
     }
     bool isOpen(Win id) const { return find(id) != nullptr; }
     QMdiSubWindow* frame(Win id) const;
-    // Closes the window if it is open; the close action runs unless runCloseAction is false.
-    // Closing a closed window, or one already being closed, does nothing.
-    void close(Win id, bool runCloseAction = true);
+
+    // --- FlowOutput: what the road asks ------------------------------------------------------
+    // Opens the window if needed and shows the records in it.
+    void show(Win id) override;
+    using QMainWindow::show;
+    // Closes the window if it is open; closing a closed window, or one already being closed, does
+    // nothing. Nothing is reported back to the road.
+    void close(Win id) override;
+    void moveToCorner(Win id) override;
+    // Enables the game items as the mode has them; the end item and the music items stay.
+    void modeChanged(Mode mode) override;
+    void playTrack(Track track) override;
+    void stopMusic() override;
+    void playCue(Cue cue) override;
 
     QAction* action(Menu item) const { return actions_[static_cast<int>(item)]; }
     void setEnabled(Menu item, bool enabled) { action(item)->setEnabled(enabled); }
-    // Enables the game items as the mode has them; the end item and the music items stay.
-    void setMode(Mode mode);
     QMdiArea* workspace() const { return area_; }
 
-    // Where centreChild puts a child of the given outer size, in workspace coordinates.
-    QPoint centrePosition(QSize childOuter) const;
+    // Where a child of the given outer size opens when it is centred, in workspace coordinates:
+    // centred on the main window's outer size, frame and menu bar included.
+    QPoint centreChild(QSize childOuter) const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,23 +80,16 @@ class Shell : public QMainWindow {
     friend class ChildWindow;
     void forget(Win id, ChildWindow* w);
     void buildMenus();
-    void newGame();
-    void endCurrentGame();
-    void privateRace();
-    void demo();
+    void centreOnScreen();
     void fitOuterSize();
 
     Game& game_;
     QMdiArea* area_ = nullptr;
     std::array<QAction*, static_cast<int>(Menu::Count)> actions_{};
-    std::array<WindowPlugin, static_cast<int>(Win::Count)> plugins_{};
+    std::array<WindowFactory, static_cast<int>(Win::Count)> factories_{};
     std::array<QPointer<ChildWindow>, static_cast<int>(Win::Count)> open_{};
     bool fitted_ = false;
 };
-
-// Returns to idle from anywhere: the title track, the records (resetRecords), every window
-// closed, the idle menu. Safe to re-enter from the close actions it triggers.
-void resetGame(Game& game);
 
 // The outer size of the main window at start-up.
 inline constexpr QSize kMainWindowSize{600, 421};

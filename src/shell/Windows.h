@@ -1,20 +1,20 @@
 #pragma once
-// The game's child windows: their design values, and what a subsystem supplies for each.
+// The game's child windows: their design values, and what a subsystem supplies for each. What
+// each window is: the glossary in flow/windows.h.
 
 #include <QWidget>
 #include <functional>
+
+#include "flow/windows.h"
 
 namespace pekorina {
 
 struct Game;
 
-// Design names without the "frm" prefix; also the order of the shell's window table.
-enum class Win { mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, Count };
-
 enum class Placement {
     Centre,     // centreChild
     TopLeft,    // the workspace's top-left corner
-    TopCentre,  // top edge, horizontally centred as centreChild does
+    TopCentre,  // top edge, horizontally centred
 };
 
 struct WindowInfo {
@@ -29,13 +29,19 @@ struct WindowInfo {
 
 const WindowInfo& windowInfo(Win id);
 
-// What a subsystem supplies for one of its windows: the contents, built fresh from the design
-// values each time the window opens (the shell gives the frame its outer size), and an optional
-// close action that runs on every close except where the caller asks otherwise.
-struct WindowPlugin {
-    std::function<QWidget*(Game&)> create;
-    std::function<void(Game&)> closeAction;
+// The contents of a child window: built fresh from the design values each time the window opens
+// (the shell gives the frame its outer size), and brought up to date from the records whenever
+// the game's road shows it. Buttons report the player's acts to the road (Game::flow).
+class GameWindow : public QWidget {
+  public:
+    using QWidget::QWidget;
+    virtual void refresh() {}
+    // The caption the window carries now; empty keeps the one it has.
+    virtual QString caption() const { return {}; }
 };
+
+// What a subsystem supplies for one of its windows: the contents, made for the game.
+using WindowFactory = std::function<QWidget*(Game&)>;
 
 class Shell;
 

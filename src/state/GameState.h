@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/sounds.h"
+
 namespace pekorina {
 
 struct GameState {
@@ -11,7 +13,7 @@ struct GameState {
     std::string appDir;   // where registration files and the home-made dam are kept; ends in '/'
     std::string dataDir;  // where the music and cues are read; ends in '/'
     std::int16_t musicOff = 0;  // 1 while the music menu is set to off
-    std::string musicTrack;     // base name of the MIDI file to play ("open", "normal", ...)
+    Track musicTrack = Track::Open;  // the track the game is in
     std::int16_t demoMode = 0;  // 1 while the demo race runs
 
     // Breeding

@@ -69,7 +69,7 @@ class MidiTracks : public ::testing::Test {
         writeBytes(appDir + "open.mid", oneNoteSmf(60));
         writeBytes(appDir + "normal.mid", oneNoteSmf(67));
         state.dataDir = appDir;
-        state.musicTrack = "open";
+        state.musicTrack = Track::Open;
     }
 
     QTemporaryDir dir;
@@ -102,7 +102,7 @@ TEST_F(MidiDevice, TrackEndReportsStoppedAndTheStatusCheckPlaysItAgain) {
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Offline);
     ASSERT_TRUE(midi.waitUntilReady());
     Music music(state, midi);
-    music.playTrack();
+    music.playTrack(Track::Open);
     EXPECT_TRUE(music.statusChecksRunning());
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);
     // The note lasts 0.5 s: the end is reported with its last tick, not after the reverb has
@@ -123,7 +123,7 @@ TEST_F(MidiDevice, MusicOffSilencesAndATrackChangeWhileOffLeavesTheDeviceAlone) 
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Offline);
     ASSERT_TRUE(midi.waitUntilReady());
     Music music(state, midi);
-    music.playTrack();
+    music.playTrack(Track::Open);
     midi.render(kRate / 10);
 
     music.musicOff();
@@ -132,15 +132,14 @@ TEST_F(MidiDevice, MusicOffSilencesAndATrackChangeWhileOffLeavesTheDeviceAlone) 
     midi.render(3 * kRate);  // past any reverb tail
     EXPECT_LT(peak(midi.render(kRate / 10)), kSilence);
 
-    state.musicTrack = "normal";
-    music.playTrack();
+    music.playTrack(Track::Normal);
     EXPECT_EQ(midi.fileName(), appDir + "open.mid");
     music.musicOn();
     EXPECT_TRUE(midi.stopped());
     EXPECT_LT(peak(midi.render(kRate / 10)), kSilence);
 
     // The next track change plays again.
-    music.playTrack();
+    music.playTrack(Track::Normal);
     EXPECT_EQ(midi.fileName(), appDir + "normal.mid");
     EXPECT_FALSE(midi.stopped());
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);

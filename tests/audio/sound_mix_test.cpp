@@ -86,17 +86,16 @@ std::vector<float> readWav16(const std::string& path, int& channels, int& rate) 
 
 // One full loop of a track as the game plays it, from playTrack to the end of its sound (the
 // device reports the end with the track's last tick; any silence before it is not music).
-std::vector<float> renderLoop(GameState& state, FluidMidiControl& midi, const std::string& track) {
+std::vector<float> renderLoop(GameState& state, FluidMidiControl& midi, Track track) {
     Music music(state, midi);
-    state.musicTrack = track;
-    music.playTrack();
+    music.playTrack(track);
     std::vector<float> all;
     constexpr int kBlock = kRate / 10;
     for (int block = 0; block < 300 * 10 && !midi.stopped(); ++block) {
         const std::vector<float> part = midi.render(kBlock);
         all.insert(all.end(), part.begin(), part.end());
     }
-    EXPECT_TRUE(midi.stopped()) << track << " never came to its end";
+    EXPECT_TRUE(midi.stopped()) << trackFile(track) << " never came to its end";
     music.stopMusic();
     // Below -80 dBFS: inaudible.
     const auto lastSound =
@@ -106,7 +105,7 @@ std::vector<float> renderLoop(GameState& state, FluidMidiControl& midi, const st
     return all;
 }
 
-const char* const kTracks[] = {"open", "normal", "gaisen", "demo", "last"};
+const Track kTracks[] = {Track::Open, Track::Normal, Track::Gaisen, Track::Demo, Track::Last};
 const char* const kCues[] = {"fanfale1.wav", "fanfale2.wav", "Stop.wav",
                              "people1.wav",  "people2.wav",  "people3.wav"};
 
@@ -120,11 +119,10 @@ TEST(SoundMix, MusicAndCuesSitAtOneLevelWithoutClipping) {
 
     std::map<std::string, Level> music, cue;
     std::printf("%-14s %9s %9s %8s\n", "sound", "rms dBFS", "peak dBFS", "seconds");
-    for (const char* track : kTracks) {
+    for (const Track track : kTracks) {
         const Level l = levelOf(renderLoop(state, midi, track), 2, kRate);
-        music[track] = l;
-        std::printf("%-14s %9.1f %9.1f %8.1f\n", (std::string(track) + ".mid").c_str(), l.rmsDb,
-                    l.peakDb, l.seconds);
+        music[trackFile(track)] = l;
+        std::printf("%-14s %9.1f %9.1f %8.1f\n", trackFile(track), l.rmsDb, l.peakDb, l.seconds);
     }
     for (const char* name : kCues) {
         int channels = 0, rate = 0;

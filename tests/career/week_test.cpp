@@ -119,12 +119,12 @@ TEST(AdvanceWeek, ResumesMusicOnceAndRetiresAfterTheLastWeek) {
         g.week = c.week;
         g.rank = c.rank;
         g.resumeMusic = c.resumeMusic;
-        g.musicTrack = "gaisen";
+        g.musicTrack = Track::Gaisen;
         const WeekEndResult r = advanceWeek(g);
         EXPECT_EQ(r.next, c.next);
         EXPECT_EQ(r.restartMusic, c.restart);
         EXPECT_EQ(g.week, c.weekAfter);
-        EXPECT_EQ(g.musicTrack, c.restart ? "normal" : "gaisen");
+        EXPECT_EQ(g.musicTrack, c.restart ? Track::Normal : Track::Gaisen);
         if (c.next != WeekEnd::NoCareer) {
             EXPECT_EQ(g.resumeMusic, 0);
         }

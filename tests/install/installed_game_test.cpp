@@ -63,13 +63,13 @@ TEST(InstalledGame, ReadsItsDataFromTheInstallAndKeepsThePlayersFilesInTheirHome
 
     // A career to its retirement, both files kept.
     t.shell->action(Menu::NEW)->trigger();
-    ui::conceiveFoal(t.game);
+    t.game.flow.conceiveFoal();
     auto* name = control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"));
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("ヨゾラ"));
     click(control<QAbstractButton>(t, Win::NAME, QStringLiteral("comOK")));
     g.week = kCareerWeeks;
-    ui::retire(t.game);
+    t.game.flow.retire();
     click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comTR")));
     EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
     click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comIN")));

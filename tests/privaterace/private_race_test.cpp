@@ -60,7 +60,7 @@ TEST(PrivateRace, SixEntriesFillTheSlotsInOrderAndOnlyTheSixthCompletesTheField)
     g.useRegistrationDir = 0;
     g.courseVariant = 0;
     beginPrivateRace(g);
-    EXPECT_EQ(g.musicTrack, "gaisen");
+    EXPECT_EQ(g.musicTrack, Track::Gaisen);
     RaceField f;
 
     struct Entry {

@@ -108,12 +108,12 @@ TEST(WholeRaceTest, StartLinesAndFanfares) {
         int x0, y0, x5, y5;
         Heading heading;
         int segment, stage, left, top;
-        const CueSpec* fanfare;
+        Cue fanfare;
     } cases[] = {
-        {0, 0, 768, 166, 608, 1, Heading::Left, 2, 2, -401, 0, &kCueFanfare1},
-        {1, 3, 602, 568, 767, 408, Heading::Up, 1, 1, -401, -302, &kCueFanfare1},
-        {2, 4, 1, 401, 161, 566, Heading::Right, 0, 0, 0, -302, &kCueFanfare2},
-        {1, -1, 602, 568, 767, 408, Heading::Up, 1, 1, -401, -302, &kCueFanfare2},
+        {0, 0, 768, 166, 608, 1, Heading::Left, 2, 2, -401, 0, Cue::Fanfare1},
+        {1, 3, 602, 568, 767, 408, Heading::Up, 1, 1, -401, -302, Cue::Fanfare1},
+        {2, 4, 1, 401, 161, 566, Heading::Right, 0, 0, 0, -302, Cue::Fanfare2},
+        {1, -1, 602, 568, 767, 408, Heading::Up, 1, 1, -401, -302, Cue::Fanfare2},
     };
     for (const auto& c : cases) {
         GameState g;
@@ -124,7 +124,7 @@ TEST(WholeRaceTest, StartLinesAndFanfares) {
             r = Runner{"x", 1, 1, 1, 1, 9, 9, 3, 3, Heading::SpurtRight, 1, 4, 2, 1, 0, 5};
         f.leader = 3;
         f.finishedCount = 6;
-        EXPECT_EQ(&startRace(g, f), c.fanfare) << c.distance << " " << c.rank;
+        EXPECT_EQ(startRace(g, f), c.fanfare) << c.distance << " " << c.rank;
         EXPECT_EQ(f.runners[0].x, c.x0);
         EXPECT_EQ(f.runners[0].y, c.y0);
         EXPECT_EQ(f.runners[5].x, c.x5);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "race/race.h"
@@ -189,7 +190,7 @@ TEST(LeaderTest, FurthestAlongWithTiesToTheLowerSlot) {
 struct CameraStep {
     int xL, yL;
     int stage, left, top;
-    const CueSpec* cue;
+    std::optional<Cue> cue;
 };
 
 void runCamera(int variant, int stage, int left, int top, const std::vector<CameraStep>& steps) {
@@ -211,7 +212,7 @@ void runCamera(int variant, int stage, int left, int top, const std::vector<Came
         EXPECT_EQ(f.viewTop, s.top) << where;
         ASSERT_EQ(out.cueCount, s.cue ? 1 : 0) << where;
         if (s.cue) {
-            EXPECT_EQ(out.cues[0], s.cue) << where;
+            EXPECT_EQ(out.cues[0], *s.cue) << where;
         }
     }
 }
@@ -219,31 +220,31 @@ void runCamera(int variant, int stage, int left, int top, const std::vector<Came
 TEST(CameraTest, FinishInTheMiddleJumpsThroughStageSeven) {
     runCamera(0, 0, 0, -302,
               {
-                  {500, 450, 0, 0, -302, nullptr},
-                  {501, 450, 1, -401, -302, nullptr},
-                  {700, 300, 1, -401, -302, nullptr},
-                  {700, 299, 2, -401, 0, nullptr},
-                  {400, 100, 2, -401, 0, nullptr},
-                  {399, 100, 3, -201, 0, nullptr},
-                  {200, 100, 3, -201, 0, nullptr},
-                  {199, 100, 4, 0, 0, &kCuePeople2},
-                  {150, 300, 4, 0, 0, nullptr},
-                  {150, 301, 5, 0, -302, &kCuePeople3},
-                  {200, 450, 5, 0, -302, nullptr},
-                  {201, 450, 8, -201, -302, nullptr},
-                  {700, 450, 8, -201, -302, nullptr},
+                  {500, 450, 0, 0, -302, {}},
+                  {501, 450, 1, -401, -302, {}},
+                  {700, 300, 1, -401, -302, {}},
+                  {700, 299, 2, -401, 0, {}},
+                  {400, 100, 2, -401, 0, {}},
+                  {399, 100, 3, -201, 0, {}},
+                  {200, 100, 3, -201, 0, {}},
+                  {199, 100, 4, 0, 0, Cue::People2},
+                  {150, 300, 4, 0, 0, {}},
+                  {150, 301, 5, 0, -302, Cue::People3},
+                  {200, 450, 5, 0, -302, {}},
+                  {201, 450, 8, -201, -302, {}},
+                  {700, 450, 8, -201, -302, {}},
               });
 }
 
 TEST(CameraTest, FinishAtTheFarEndFollowsTheLeader) {
     runCamera(1, 5, 0, -302,
               {
-                  {201, 450, 6, 0, -302, nullptr},
-                  {300, 450, 6, 0, -302, nullptr},
-                  {301, 450, 6, -1, -302, nullptr},
-                  {699, 450, 6, -399, -302, nullptr},
-                  {700, 450, 8, -401, -302, nullptr},
-                  {900, 450, 8, -401, -302, nullptr},
+                  {201, 450, 6, 0, -302, {}},
+                  {300, 450, 6, 0, -302, {}},
+                  {301, 450, 6, -1, -302, {}},
+                  {699, 450, 6, -399, -302, {}},
+                  {700, 450, 8, -401, -302, {}},
+                  {900, 450, 8, -401, -302, {}},
               });
 }
 
@@ -256,8 +257,8 @@ TEST(CameraTest, SeveralStagesInOneStep) {
     moveCamera(g, f, out);
     EXPECT_EQ(f.cameraStage, 5);
     ASSERT_EQ(out.cueCount, 2);
-    EXPECT_EQ(out.cues[0], &kCuePeople2);
-    EXPECT_EQ(out.cues[1], &kCuePeople3);
+    EXPECT_EQ(out.cues[0], Cue::People2);
+    EXPECT_EQ(out.cues[1], Cue::People3);
 
     f.cameraStage = 0;
     place(f, 0, 520, 100, 1);

@@ -109,15 +109,15 @@ TEST(Shell, ResetTwiceEqualsOnceAndLeavesTheCareerRecords) {
     g.topSpeed = 7;
     g.conditionTrend = -1;
     g.demoMode = 1;
-    resetGame(t.game);
+    t.game.flow.resetGame();
     const GameState once = g;
-    resetGame(t.game);
+    t.game.flow.resetGame();
     EXPECT_EQ(g.week, -1);
     EXPECT_EQ(g.rank, -1);
     EXPECT_EQ(g.topSpeed, 0);
     EXPECT_EQ(g.conditionTrend, 0);
     EXPECT_EQ(g.demoMode, 0);
-    EXPECT_EQ(g.musicTrack, "open");
+    EXPECT_EQ(g.musicTrack, Track::Open);
     for (const GameState* s : std::initializer_list<const GameState*>{&once, &g}) {
         EXPECT_EQ(s->mouseName, "チュウ太");
         EXPECT_EQ(s->pedigreeCode, std::string(45, '1'));
@@ -133,54 +133,49 @@ TEST(Shell, ResetTwiceEqualsOnceAndLeavesTheCareerRecords) {
     EXPECT_EQ(menuState(*t.shell), kIdleMenu);
 }
 
-TEST(Shell, ResetReenteredFromCloseActionsEndsIdle) {
+// Ending the game with every window that has a way out of its own on screen: the reset is one
+// transition, and closing the windows starts nothing (no race, no week, no second reset).
+TEST(Shell, ResetClosesEveryWindowWithoutTakingTheirWaysOut) {
     TestGame t;
-    int resultsActions = 0;
-    int registrationActions = 0;
-    // The results window ends the week, which resets when no career runs; the registration
-    // window cancels the private race when nothing was registered.
-    t.shell->registerWindow(Win::KEKA, {nullptr, [&](Game& game) {
-                                            ++resultsActions;
-                                            if (game.state.week == -1) resetGame(game);
-                                        }});
-    t.shell->registerWindow(Win::PR, {nullptr, [&](Game& game) {
-                                          ++registrationActions;
-                                          if (game.state.entryAccepted == 0) resetGame(game);
-                                      }});
-    int newsActions = 0;
-    t.shell->registerWindow(Win::NEWS, {nullptr, [&](Game&) { ++newsActions; }});
-    t.shell->setEnabled(Menu::EXIT, true);  // a private race in progress
+    GameState& g = t.game.state;
+    g.week = 5;
+    g.rank = 1;
+    g.resumeMusic = 1;
+    t.shell->setEnabled(Menu::EXIT, true);
     for (Win id : {Win::KEKA, Win::PR, Win::NEWS, Win::MAIN}) t.shell->open(id);
     const std::size_t tracksBefore = t.midi.played.size();
+    t.cues.played.clear();
 
     t.shell->action(Menu::EXIT)->trigger();
+    test::settle();
 
-    EXPECT_EQ(resultsActions, 1);
-    EXPECT_EQ(registrationActions, 1);
-    EXPECT_EQ(newsActions, 0);  // the reset sets up no race
     for (Win id : {Win::KEKA, Win::PR, Win::NEWS, Win::MAIN}) EXPECT_FALSE(t.shell->isOpen(id));
+    EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty());
     EXPECT_EQ(menuState(*t.shell), kIdleMenu);
-    EXPECT_EQ(t.game.state.week, -1);
-    // One outer run and two inner runs each start the "open" track once.
-    EXPECT_EQ(t.midi.played.size() - tracksBefore, 3u);
+    EXPECT_EQ(g.week, -1);
+    EXPECT_EQ(t.game.flow.phase(), Phase::Idle);
+    EXPECT_EQ(t.midi.played.size() - tracksBefore, 1u);
     EXPECT_EQ(t.lastTrack(), "open");
+    EXPECT_EQ(t.cues.played, std::vector<std::string>{"Stop.wav"});  // no fanfare: no race
 }
 
-TEST(Shell, ClosingAClosedOrClosingWindowIsIgnored) {
+// A window the player closes takes its own way out once; one the game closes takes none.
+TEST(Shell, OnlyThePlayersCloseTakesTheWindowsWayOut) {
     TestGame t;
-    int actions = 0;
-    t.shell->registerWindow(Win::KEKA, {nullptr, [&](Game& game) {
-                                            ++actions;
-                                            game.shell->close(Win::KEKA);  // already being closed
-                                        }});
-    t.shell->open(Win::KEKA);
-    t.shell->close(Win::KEKA);
-    t.shell->close(Win::KEKA);
-    EXPECT_EQ(actions, 1);
-    // A window closed by its own close box runs the action too.
+    GameState& g = t.game.state;
+    g.week = 5;
+    g.rank = 1;
     t.shell->open(Win::KEKA);
     t.shell->frame(Win::KEKA)->close();
-    EXPECT_EQ(actions, 2);
+    t.shell->close(Win::KEKA);
+    test::settle();
+    EXPECT_EQ(g.week, 6);  // the results ended their week, once
+    EXPECT_TRUE(t.shell->isOpen(Win::MAIN));
+
+    t.shell->open(Win::KEKA);
+    t.shell->close(Win::KEKA);
+    t.shell->close(Win::KEKA);
+    EXPECT_EQ(g.week, 6);
 }
 
 TEST(Shell, ChildWindowsTakeTheirDesignValues) {
@@ -202,14 +197,14 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
     }
     EXPECT_EQ(t.shell->frame(Win::KETO)->pos(), QPoint(0, 0));
     EXPECT_EQ(t.shell->frame(Win::PR)->pos().y(), 0);
-    resetGame(t.game);
+    t.game.flow.resetGame();
     for (int i = 0; i < static_cast<int>(Win::Count); ++i)
         EXPECT_FALSE(t.shell->isOpen(static_cast<Win>(i)))
             << windowInfo(static_cast<Win>(i)).objectName;
 }
 
-// Closing the main window closes every child with its close action, then shuts the music and
-// plays the stop cue; the end item quits with none of that.
+// Closing the main window closes every child as the player would, each taking its own way out,
+// then shuts the music and plays the stop cue; the end item quits with none of that.
 TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
     struct Case {
         bool viaEndItem;
@@ -249,7 +244,7 @@ TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
             EXPECT_EQ(t.midi.commands.back(), "close");
             EXPECT_FALSE(t.music.statusChecksRunning());
         }
-        // The program's end destroys the windows without their close actions.
+        // The program's end destroys the windows without taking their ways out.
         const int week = g.week;
         t.shell.reset();
         EXPECT_EQ(g.week, week);
@@ -282,16 +277,15 @@ namespace pekorina {
 namespace {
 
 // A stand-in window with one button at a fixed place; a click runs `onClick`.
-WindowPlugin buttonWindow(std::function<void(Game&)> onClick) {
-    return {[onClick](Game& game) -> QWidget* {
-                auto* w = new QWidget;
-                auto* b = new QPushButton(QStringLiteral("b"), w);
-                b->setObjectName(QStringLiteral("button"));
-                b->setGeometry(10, 10, 100, 30);
-                QObject::connect(b, &QPushButton::clicked, w, [&game, onClick] { onClick(game); });
-                return w;
-            },
-            {}};
+WindowFactory buttonWindow(std::function<void(Game&)> onClick) {
+    return [onClick](Game& game) -> QWidget* {
+        auto* w = new QWidget;
+        auto* b = new QPushButton(QStringLiteral("b"), w);
+        b->setObjectName(QStringLiteral("button"));
+        b->setGeometry(10, 10, 100, 30);
+        QObject::connect(b, &QPushButton::clicked, w, [&game, onClick] { onClick(game); });
+        return w;
+    };
 }
 
 QPushButton* buttonOf(TestGame& t, Win id) {

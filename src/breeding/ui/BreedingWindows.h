@@ -10,19 +10,19 @@
 
 #include "breeding/breeding.h"
 #include "breeding/ui/PedigreeChart.h"
+#include "shell/Windows.h"
 #include "shell/controls.h"
 
 namespace pekorina {
 struct Game;
 namespace ui {
 
-// frmmKETO: the dam's sire line and the dam choice.
-class DamWindow : public QWidget {
+// frmmKETO: the dam's sire line and the dam choice; comOK, comCL and comOUT are off while the
+// player picks a sire.
+class DamWindow : public GameWindow {
   public:
     explicit DamWindow(Game& game);
-    PedigreeChart* chart() const { return chart_; }
-    // comOK, comCL and comOUT: off while the player picks a sire.
-    void setChoiceEnabled(bool enabled);
+    void refresh() override;
 
   private:
     Game& game_;
@@ -34,20 +34,22 @@ class DamWindow : public QWidget {
 };
 
 // frmKETO: a whole pedigree, the dam's or the mouse's.
-class PedigreeWindow : public QWidget {
+class PedigreeWindow : public GameWindow {
   public:
     explicit PedigreeWindow(Game& game);
-    PedigreeChart* chart() const { return chart_; }
+    void refresh() override;
+    QString caption() const override;
 
   private:
+    Game& game_;
     PedigreeChart* chart_;
 };
 
 // frmTT: the sire catalogue, six sires a page.
-class SireCatalogue : public QWidget {
+class SireCatalogue : public GameWindow {
   public:
     explicit SireCatalogue(Game& game);
-    void showPage();
+    void refresh() override;
 
   private:
     Game& game_;
@@ -56,18 +58,20 @@ class SireCatalogue : public QWidget {
 };
 
 // frmfKETO: the picked sire's line against the dam.
-class SirePedigree : public QWidget {
+class SirePedigree : public GameWindow {
   public:
     explicit SirePedigree(Game& game);
-    void showEvaluation(const MatingEvaluation& e);
+    void refresh() override;
+    QString caption() const override;
 
   private:
+    Game& game_;
     PedigreeChart* chart_;
     QLabel* comment_;
 };
 
 // frmNAME: the foal's name.
-class NamingWindow : public QWidget {
+class NamingWindow : public GameWindow {
   public:
     explicit NamingWindow(Game& game);
 

@@ -1,6 +1,5 @@
 #include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
-#include "files/homeMadeDam.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
@@ -21,35 +20,26 @@ DamWindow::DamWindow(Game& game) : game_(game) {
     details_ = makeButton(this, "comSYO", QStringLiteral("詳細"), row(2));
     homeMade_ = makeButton(this, "comOUT", QStringLiteral("自家製母チュウ"), row(3));
 
-    connect(ok_, &QPushButton::clicked, this, [this] {
-        // The dam stays in view in the corner while the player picks her mate.
-        if (QMdiSubWindow* frame = game_.shell->frame(Win::mKETO)) frame->move(0, 0);
-        setChoiceEnabled(false);
-        game_.shell->close(Win::KETO);
-        showSirePage(game_);
-    });
-    connect(another_, &QPushButton::clicked, this, [this] {
-        game_.shell->close(Win::KETO);
-        drawRandomDam(game_);
-    });
-    connect(details_, &QPushButton::clicked, this, [this] { showDamPedigree(game_); });
+    Flow& flow = game_.flow;
+    connect(ok_, &QPushButton::clicked, this, [&flow] { flow.acceptDam(); });
+    connect(another_, &QPushButton::clicked, this, [&flow] { flow.drawAnotherDam(); });
+    connect(details_, &QPushButton::clicked, this, [&flow] { flow.showDamPedigree(); });
     connect(homeMade_, &QPushButton::clicked, this, [this] {
-        game_.shell->close(Win::KETO);
-        if (const FileResult r = loadHomeMadeDam(game_.state); r.ok())
-            showDam(game_);
-        else
+        if (const FileResult r = game_.flow.takeHomeMadeDam(); !r.ok())
             showMessage(game_.shell, QString::fromStdString(r.message));
     });
 }
 
-void DamWindow::setChoiceEnabled(bool enabled) {
-    ok_->setEnabled(enabled);
-    another_->setEnabled(enabled);
-    homeMade_->setEnabled(enabled);
+void DamWindow::refresh() {
+    chart_->setRows(damChartRows(game_.state.damCode));
+    const bool choosing = game_.flow.phase() == Phase::DamChoice;
+    ok_->setEnabled(choosing);
+    another_->setEnabled(choosing);
+    homeMade_->setEnabled(choosing);
 }
 
-WindowPlugin damWindow() {
-    return {[](Game& game) -> QWidget* { return new DamWindow(game); }, {}};
+WindowFactory damWindow() {
+    return [](Game& game) -> QWidget* { return new DamWindow(game); };
 }
 
 }  // namespace pekorina::ui

@@ -57,12 +57,7 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
     timer->start();
 
     connect(ok, &QPushButton::clicked, this, [this] { testName(); });
-    connect(back, &QPushButton::clicked, this, [this] {
-        // The foal is dropped; the breeding starts again from a new dam.
-        drawRandomDam(game_);
-        game_.shell->close(Win::KETO);
-        game_.shell->close(Win::NAME);
-    });
+    connect(back, &QPushButton::clicked, this, [this] { game_.flow.backToMating(); });
 }
 
 void NamingWindow::animate() {
@@ -72,21 +67,16 @@ void NamingWindow::animate() {
 }
 
 void NamingWindow::testName() {
-    const std::string name = name_->text().toStdString();
-    const NameCheck check = checkName(name);
-    if (check.verdict == NameVerdict::Accepted) {
-        startCareer(game_, check.name);
-        game_.shell->close(Win::NAME);
-        return;
-    }
+    const NameCheck check = game_.flow.nameFoal(name_->text().toStdString());
+    if (check.verdict == NameVerdict::Accepted) return;
     QPointer<QLineEdit> box = name_;
     showMessage(game_.shell, QString::fromUtf8(check.message), [box, clear = check.clearText] {
         if (clear && box) box->clear();
     });
 }
 
-WindowPlugin namingWindow() {
-    return {[](Game& game) -> QWidget* { return new NamingWindow(game); }, {}};
+WindowFactory namingWindow() {
+    return [](Game& game) -> QWidget* { return new NamingWindow(game); };
 }
 
 }  // namespace pekorina::ui

@@ -6,7 +6,7 @@
 
 namespace pekorina::ui {
 
-PedigreeWindow::PedigreeWindow(Game& game) {
+PedigreeWindow::PedigreeWindow(Game& game) : game_(game) {
     setFont(gothicFont());
     // The classic scroll-bar grey behind the chart.
     QPalette p = palette();
@@ -20,11 +20,22 @@ PedigreeWindow::PedigreeWindow(Game& game) {
     const int top = chart_->height();
     auto* ok = makeButton(this, "comOK", QStringLiteral("ＯＫ！"),
                           QRect(0, top, client.width(), client.height() - top));
-    connect(ok, &QPushButton::clicked, this, [&game] { game.shell->close(Win::KETO); });
+    connect(ok, &QPushButton::clicked, this, [&game] { game.flow.windowClosed(Win::KETO); });
 }
 
-WindowPlugin pedigreeWindow() {
-    return {[](Game& game) -> QWidget* { return new PedigreeWindow(game); }, {}};
+void PedigreeWindow::refresh() {
+    const GameState& g = game_.state;
+    const bool dam = game_.flow.pedigreeShown() == PedigreeShown::Dam;
+    chart_->setRows(fullChartRows(dam ? g.damCode : g.pedigreeCode));
+}
+
+QString PedigreeWindow::caption() const {
+    return game_.flow.pedigreeShown() == PedigreeShown::Dam ? QStringLiteral("母チュウの血統")
+                                                           : QStringLiteral("チュウの血統");
+}
+
+WindowFactory pedigreeWindow() {
+    return [](Game& game) -> QWidget* { return new PedigreeWindow(game); };
 }
 
 }  // namespace pekorina::ui

@@ -34,11 +34,7 @@ SireCatalogue::SireCatalogue(Game& game) : game_(game) {
         QPushButton* b =
             makeButton(this, name.constData(), QString(), QRect(0, kPageHeight + i * h, w, h));
         sires_[static_cast<std::size_t>(i)] = b;
-        connect(b, &QPushButton::clicked, this, [this, b, i] {
-            if (b->text().isEmpty()) return;
-            evaluateMating(game_, i);
-            game_.shell->close(Win::TT);
-        });
+        connect(b, &QPushButton::clicked, this, [this, i] { game_.flow.pickSire(i); });
     }
     const int bottom = kPageHeight + kSiresPerPage * h;
     auto* previous = makeButton(this, "comBF", QStringLiteral("≪"), QRect(0, bottom, w / 2, h));
@@ -46,23 +42,13 @@ SireCatalogue::SireCatalogue(Game& game) : game_(game) {
     auto* over = makeButton(this, "comEX", QStringLiteral("やりなおす"),
                             QRect(0, bottom + h, w, client.height() - bottom - h));
 
-    connect(previous, &QPushButton::clicked, this, [this] {
-        previousSirePage(game_.state);
-        showSirePage(game_);
-    });
-    connect(next, &QPushButton::clicked, this, [this] {
-        nextSirePage(game_.state);
-        showSirePage(game_);
-    });
-    connect(over, &QPushButton::clicked, this, [this] {
-        if (auto* dam = game_.shell->find<DamWindow>(Win::mKETO)) dam->setChoiceEnabled(true);
-        game_.shell->close(Win::KETO);
-        drawRandomDam(game_);
-        game_.shell->close(Win::TT);
-    });
+    Flow& flow = game_.flow;
+    connect(previous, &QPushButton::clicked, this, [&flow] { flow.previousPage(); });
+    connect(next, &QPushButton::clicked, this, [&flow] { flow.nextPage(); });
+    connect(over, &QPushButton::clicked, this, [&flow] { flow.startOver(); });
 }
 
-void SireCatalogue::showPage() {
+void SireCatalogue::refresh() {
     const int page = game_.state.sirePage;
     page_->setText(QString::fromStdString(sirePageCaption(page)));
     for (int i = 0; i < kSiresPerPage; ++i) {
@@ -75,8 +61,8 @@ void SireCatalogue::showPage() {
     }
 }
 
-WindowPlugin sireCatalogueWindow() {
-    return {[](Game& game) -> QWidget* { return new SireCatalogue(game); }, {}};
+WindowFactory sireCatalogueWindow() {
+    return [](Game& game) -> QWidget* { return new SireCatalogue(game); };
 }
 
 }  // namespace pekorina::ui

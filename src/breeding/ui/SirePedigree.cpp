@@ -10,7 +10,7 @@ namespace {
 constexpr int kButtonHeight = 28;
 }
 
-SirePedigree::SirePedigree(Game& game) {
+SirePedigree::SirePedigree(Game& game) : game_(game) {
     setFont(gothicFont());
     const QSize client = clientSize(Win::fKETO);
     const int w = client.width();
@@ -35,20 +35,23 @@ SirePedigree::SirePedigree(Game& game) {
     comment_->setPalette(p);
     comment_->setAutoFillBackground(true);
 
-    connect(ok, &QPushButton::clicked, this, [&game] { conceiveFoal(game); });
-    connect(back, &QPushButton::clicked, this, [&game] {
-        showSirePage(game);
-        game.shell->close(Win::fKETO);
-    });
+    Flow& flow = game.flow;
+    connect(ok, &QPushButton::clicked, this, [&flow] { flow.confirmMating(); });
+    connect(back, &QPushButton::clicked, this, [&flow] { flow.backToCatalogue(); });
 }
 
-void SirePedigree::showEvaluation(const MatingEvaluation& e) {
+void SirePedigree::refresh() {
+    const MatingEvaluation& e = game_.flow.evaluation();
     chart_->setRows(e.rows);
     comment_->setText(QString::fromStdString(e.comment));
 }
 
-WindowPlugin sirePedigreeWindow() {
-    return {[](Game& game) -> QWidget* { return new SirePedigree(game); }, {}};
+QString SirePedigree::caption() const {
+    return QString::fromStdString(game_.flow.evaluation().sireName);
+}
+
+WindowFactory sirePedigreeWindow() {
+    return [](Game& game) -> QWidget* { return new SirePedigree(game); };
 }
 
 }  // namespace pekorina::ui

@@ -24,9 +24,9 @@ constexpr std::uint32_t kPlaceBackgrounds[] = {0xFFFF80, 0xFFFFFF, 0xE0E0E0,
                                                0xC0C0C0, 0x808080, 0x404040};
 constexpr std::uint32_t kNameBackground = 0xFFFF80;
 
-class ResultsWindow : public QWidget {
+class ResultsWindow : public GameWindow {
   public:
-    explicit ResultsWindow(Game& game) {
+    explicit ResultsWindow(Game& game) : game_(game) {
         const QFont font = gothicFont(14.25);
         const char* places[] = {"１着", "２着", "３着", "４着", "５着", "６着"};
         for (int row = 0; row < kRunnerCount; ++row) {
@@ -44,10 +44,11 @@ class ResultsWindow : public QWidget {
         ok->setFont(gothicFont(27.75));
         ok->setGeometry(0, kRunnerCount * kRowHeight + 2, kClientWidth,
                         155 - kRunnerCount * kRowHeight - 2);
-        connect(ok, &QPushButton::clicked, this, [&game] { game.shell->close(Win::KEKA); });
+        connect(ok, &QPushButton::clicked, this, [&game] { game.flow.dismissResults(); });
     }
 
-    void showRows(const ResultRows& rows) {
+    void refresh() override {
+        const ResultRows& rows = game_.flow.resultRows();
         for (int row = 0; row < kRunnerCount; ++row) {
             const ResultRow& r = rows[row];
             if (r.slot < 0) continue;
@@ -67,25 +68,15 @@ class ResultsWindow : public QWidget {
         return label;
     }
 
+    Game& game_;
     std::array<QLabel*, kRunnerCount> place_{};
     std::array<QLabel*, kRunnerCount> name_{};
 };
 
 }  // namespace
 
-WindowPlugin resultsWindow() {
-    return {[](Game& game) -> QWidget* { return new ResultsWindow(game); }, &endWeek};
-}
-
-void showResults(Game& game) {
-    GameState& g = game.state;
-    g.resumeMusic = g.rank == -1 ? 0 : 1;
-    // The stop cue also ends the crowd noise of the race.
-    game.playCue(kCueStop);
-    game.stopMusic();
-    game.shell->close(Win::RACE);
-    auto* window = game.shell->open<ResultsWindow>(Win::KEKA);
-    window->showRows(settleResults(g, game.field));
+WindowFactory resultsWindow() {
+    return [](Game& game) -> QWidget* { return new ResultsWindow(game); };
 }
 
 }  // namespace pekorina::ui

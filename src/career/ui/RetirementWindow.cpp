@@ -7,8 +7,6 @@
 
 #include "career/career.h"
 #include "career/ui/Career.h"
-#include "files/homeMadeDam.h"
-#include "files/registration.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
@@ -82,7 +80,7 @@ QString wrapFarewell(const QString& text, const QFontMetrics& m, int width) {
     return fitted.join(QLatin1Char('\n'));
 }
 
-class RetirementWindow : public QWidget {
+class RetirementWindow : public GameWindow {
   public:
     explicit RetirementWindow(Game& game) : game_(game) {
         makeLabel(this, "Label1", gothicFont(24), {6, 0})->setText(QStringLiteral("引退です"));
@@ -110,18 +108,20 @@ class RetirementWindow : public QWidget {
             b->setGeometry(kButtonsLeft, top, 132, 42);
             return b;
         };
-        connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this, [this] { finish(); });
+        connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this,
+                [this] { game_.flow.finishCareer(); });
         connect(button("comTR", "登録する", 46), &QPushButton::clicked, this, [this] {
-            const FileResult r = writeRegistrationFile(game_.state);
+            const FileResult r = game_.flow.writeRegistration();
             showMessage(game_.shell, QString::fromStdString(r.message));
         });
         connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this, [this] {
-            const FileResult r = writeHomeMadeDam(game_.state);
+            const FileResult r = game_.flow.keepAsDam();
             showMessage(game_.shell, QString::fromStdString(r.message));
         });
     }
 
-    void show(const RetirementView& v) {
+    void refresh() override {
+        const RetirementView v = retirementView(game_.state);
         races_->setText(QString::fromStdString(v.races));
         races_->adjustSize();
         wins_->setText(QString::fromStdString(v.wins));
@@ -139,11 +139,6 @@ class RetirementWindow : public QWidget {
         farewell_->move(farewell_->x(), std::clamp(top, 40, kClientHeight - farewell_->height()));
     }
 
-    void finish() {
-        resetGame(game_);
-        game_.shell->close(Win::LAST);
-    }
-
     Game& game_;
     QLabel* races_;
     QLabel* wins_;
@@ -152,19 +147,8 @@ class RetirementWindow : public QWidget {
 
 }  // namespace
 
-WindowPlugin retirementWindow() {
-    return {[](Game& game) -> QWidget* { return new RetirementWindow(game); }, {}};
-}
-
-void retire(Game& game) {
-    Shell& shell = *game.shell;
-    shell.close(Win::MAIN);
-    shell.close(Win::RACE);
-    // The week is already over: the results window's own week end must not run a second time.
-    shell.close(Win::KEKA, false);
-    game.state.musicTrack = "last";
-    game.playTrack();
-    shell.open<RetirementWindow>(Win::LAST)->show(retirementView(game.state));
+WindowFactory retirementWindow() {
+    return [](Game& game) -> QWidget* { return new RetirementWindow(game); };
 }
 
 }  // namespace pekorina::ui

@@ -10,7 +10,6 @@
 
 #include "career/career.h"
 #include "career/ui/Career.h"
-#include "race/ui/Race.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
@@ -23,7 +22,7 @@ namespace {
 constexpr int kClientWidth = 262;  // 270 × 247 outer
 constexpr int kRankBoxWidth = 48;
 
-class WeekWindow : public QWidget {
+class WeekWindow : public GameWindow {
   public:
     explicit WeekWindow(Game& game) : game_(game) {
         setFont(gothicFont(12));
@@ -59,8 +58,9 @@ class WeekWindow : public QWidget {
         trainButton_ = new QPushButton(QStringLiteral("来週へ"), this);
         trainButton_->setObjectName(QStringLiteral("comTM"));
         trainButton_->setGeometry(133, 142, 123, 30);
-        connect(raceButton_, &QPushButton::clicked, this, [this] { enterRace(); });
-        connect(trainButton_, &QPushButton::clicked, this, [this] { trainThisWeek(); });
+        connect(raceButton_, &QPushButton::clicked, this, [this] { game_.flow.enterRace(); });
+        connect(trainButton_, &QPushButton::clicked, this,
+                [this] { game_.flow.train(chosenOption()); });
 
         for (int i = 0; i < 2; ++i) {
             mouse_[i] = new PixelImage(QStringLiteral(":/pictures/mouse%1.png").arg(i), this);
@@ -80,7 +80,8 @@ class WeekWindow : public QWidget {
         });
     }
 
-    void fill(const WeekView& v) {
+    void refresh() override {
+        const WeekView& v = game_.flow.weekView();
         setText(days_, v.days);
         raceButton_->setEnabled(true);
         setText(race_, v.race);
@@ -119,22 +120,11 @@ class WeekWindow : public QWidget {
         label->adjustSize();
     }
 
-    // Options 1, 2 and 3 are read in turn; none of them chosen means the first.
+    // The option chosen, or -1 when none is (the rules say what that means).
     int chosenOption() const {
-        for (int i = kNormalTraining; i <= kRest; ++i)
-            if (options_[i]->isChecked()) return i;
-        return kStrongTraining;
-    }
-
-    void trainThisWeek() {
-        train(game_.state, chosenOption());
-        endWeek(game_);
-    }
-
-    void enterRace() {
-        ui::enterRace(game_);
-        // The newspaper stays on screen; the week window opens afresh after the race.
-        game_.shell->close(Win::MAIN);
+        for (int i = 0; i < static_cast<int>(options_.size()); ++i)
+            if (options_[static_cast<std::size_t>(i)]->isChecked()) return i;
+        return -1;
     }
 
     Game& game_;
@@ -152,27 +142,8 @@ class WeekWindow : public QWidget {
 
 }  // namespace
 
-WindowPlugin weekWindow() {
-    return {[](Game& game) -> QWidget* { return new WeekWindow(game); }, {}};
-}
-
-void showWeek(Game& game) {
-    const WeekView view = weekView(game.state);
-    game.shell->open<WeekWindow>(Win::MAIN)->fill(view);
-}
-
-void endWeek(Game& game) {
-    const WeekEndResult r = advanceWeek(game.state);
-    if (r.next == WeekEnd::NoCareer) {
-        // The results of a private race: no career to go on with.
-        resetGame(game);
-        return;
-    }
-    if (r.restartMusic) game.playTrack();
-    if (r.next == WeekEnd::NextWeek)
-        showWeek(game);
-    else
-        retire(game);
+WindowFactory weekWindow() {
+    return [](Game& game) -> QWidget* { return new WeekWindow(game); };
 }
 
 }  // namespace pekorina::ui

@@ -3,18 +3,9 @@
 
 #include "shell/Windows.h"
 
-namespace pekorina {
-struct Game;
-namespace ui {
+namespace pekorina::ui {
 
-// frmPR, for registerWindows: closing it before the sixth entry cancels the private race.
-WindowPlugin registrationWindow();
+// frmPR, for registerWindows.
+WindowFactory registrationWindow();
 
-// Private race: resets, then registers six runners from registration files.
-void startPrivateRace(Game& game);
-
-// Opens (or refreshes) the registration window for the next mouse.
-void showRegistrationWindow(Game& game);
-
-}  // namespace ui
-}  // namespace pekorina
+}  // namespace pekorina::ui

@@ -27,7 +27,6 @@
 #include "files/registration.h"
 #include "privaterace/privateRace.h"
 #include "privaterace/ui/PrivateRace.h"
-#include "race/ui/Race.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
@@ -222,7 +221,7 @@ class FolderList : public QTreeWidget {
     QTreeWidgetItem* current_ = nullptr;
 };
 
-class RegistrationWindow : public QWidget {
+class RegistrationWindow : public GameWindow {
   public:
     explicit RegistrationWindow(Game& game) : game_(game) {
         auto label = [this](const char* name, const QFont& font, const QRect& at) {
@@ -288,7 +287,8 @@ class RegistrationWindow : public QWidget {
         distances_->button(1)->setChecked(true);
     }
 
-    void display(const RegistrationView& v) {
+    void refresh() override {
+        const RegistrationView& v = game_.flow.registrationView();
         now_->setText(qs(v.caption));
         if (QAbstractButton* o = distances_->button(v.distance)) o->setChecked(true);
         setDirectory(RawPath::fromStdString(v.directory));
@@ -336,8 +336,7 @@ class RegistrationWindow : public QWidget {
 
     void readFile(const QByteArray& fileName) {
         RegisteredMouse m;
-        if (!readEntryFile(game_.state, game_.field, dirPath_.toStdString(), fileName.toStdString(),
-                           m)) {
+        if (!game_.flow.pickEntryFile(dirPath_.toStdString(), fileName.toStdString(), m)) {
             papa_->clear();
             register_->setEnabled(false);
             showMessage(game_.shell, QString::fromUtf8(kBrokenFileMessage));
@@ -349,15 +348,7 @@ class RegistrationWindow : public QWidget {
         register_->setEnabled(true);
     }
 
-    void registerMouse() {
-        Game& game = game_;
-        const bool complete = registerEntry(game.state, distances_->checkedId());
-        game.shell->close(Win::PR);
-        if (complete)
-            showForecast(game);
-        else
-            showRegistrationWindow(game);
-    }
+    void registerMouse() { game_.flow.registerEntry(distances_->checkedId()); }
 
     Game& game_;
     QLabel* now_;
@@ -374,24 +365,8 @@ class RegistrationWindow : public QWidget {
 
 }  // namespace
 
-WindowPlugin registrationWindow() {
-    return {[](Game& game) -> QWidget* { return new RegistrationWindow(game); },
-            [](Game& game) {
-                if (cancelsPrivateRace(game.state)) resetGame(game);
-            }};
-}
-
-void showRegistrationWindow(Game& game) {
-    const RegistrationView v = openRegistration(game.state);
-    game.shell->open<RegistrationWindow>(Win::PR)->display(v);
-}
-
-void startPrivateRace(Game& game) {
-    resetGame(game);
-    game.shell->setMode(Mode::PrivateRace);
-    beginPrivateRace(game.state);
-    game.playTrack();
-    showRegistrationWindow(game);
+WindowFactory registrationWindow() {
+    return [](Game& game) -> QWidget* { return new RegistrationWindow(game); };
 }
 
 }  // namespace pekorina::ui

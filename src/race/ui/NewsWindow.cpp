@@ -33,9 +33,9 @@ constexpr RowColours kRows[kRunnerCount] = {
     {0x00FFFF, 0x000000}, {0xFFFF00, 0x000000}, {0x00FF00, 0x000000},
 };
 
-class NewsWindow : public QWidget {
+class NewsWindow : public GameWindow {
   public:
-    explicit NewsWindow(Game& game) {
+    explicit NewsWindow(Game& game) : game_(game) {
         const QFont cellFont = gothicFont(12);
         for (int s = 0; s < kRunnerCount; ++s) {
             const int y = s * kRowHeight;
@@ -57,10 +57,12 @@ class NewsWindow : public QWidget {
         ok->setFont(gothicFont(26.25));
         const int top = kRunnerCount * kRowHeight + 2;
         ok->setGeometry(0, top, kClientWidth, kClientHeight - top);
-        connect(ok, &QPushButton::clicked, this, [&game] { game.shell->close(Win::NEWS); });
+        connect(ok, &QPushButton::clicked, this, [&game] { game.flow.dismissNewspaper(); });
     }
 
-    void fill(const RaceField& f, const Forecast& forecast) {
+    void refresh() override {
+        const RaceField& f = game_.field;
+        const Forecast& forecast = game_.flow.forecast();
         for (int s = 0; s < kRunnerCount; ++s) {
             names_[s]->setText(QString::fromStdString(f.runners[s].name));
             for (int k = 0; k < 4; ++k)
@@ -86,6 +88,7 @@ class NewsWindow : public QWidget {
         return label;
     }
 
+    Game& game_;
     std::array<QLabel*, kRunnerCount> names_{};
     std::array<QLabel*, 4 * kRunnerCount> marks_{};
     std::array<QLabel*, kRunnerCount> styles_{};
@@ -93,19 +96,8 @@ class NewsWindow : public QWidget {
 
 }  // namespace
 
-WindowPlugin newsWindow() {
-    return {[](Game& game) -> QWidget* { return new NewsWindow(game); }, &startRace};
-}
-
-void enterRace(Game& game) {
-    makeField(game.state, game.field, *game.random);
-    if (!game.state.demoMode) showForecast(game);
-}
-
-void showForecast(Game& game) {
-    // The newspaper is read in silence.
-    game.stopMusic();
-    game.shell->open<NewsWindow>(Win::NEWS)->fill(game.field, makeForecast(game.field));
+WindowFactory newsWindow() {
+    return [](Game& game) -> QWidget* { return new NewsWindow(game); };
 }
 
 }  // namespace pekorina::ui

@@ -1,24 +1,12 @@
 #pragma once
-// Race windows: the field make-up with the newspaper, the race itself, and the demo.
+// Race windows: the newspaper and the race itself (career, private race and demo).
 
 #include "shell/Windows.h"
 
-namespace pekorina {
-struct Game;
-namespace ui {
+namespace pekorina::ui {
 
 // The windows, for registerWindows.
-WindowPlugin newsWindow();  // frmNEWS: its close action starts the race
-WindowPlugin raceWindow();  // frmRACE
+WindowFactory newsWindow();  // frmNEWS
+WindowFactory raceWindow();  // frmRACE
 
-// Enters this week's race: fills the field and opens the newspaper.
-void enterRace(Game& game);
-// Opens the newspaper for the field already made up (the private race joins here).
-void showForecast(Game& game);
-// Lines the field up and opens the race window.
-void startRace(Game& game);
-// The self-running demo race.
-void startDemo(Game& game);
-
-}  // namespace ui
-}  // namespace pekorina
+}  // namespace pekorina::ui

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "career/ui/Career.h"
 #include "race/race.h"
 #include "race/ui/Race.h"
 #include "race/ui/RaceDrawing.h"
@@ -52,7 +51,7 @@ class CourseView : public QWidget {
     QPoint camera_;
 };
 
-class RaceWindow : public QWidget {
+class RaceWindow : public GameWindow {
   public:
     explicit RaceWindow(Game& game) : game_(game), layer_(makeLayer()) {
         view_ = new CourseView(layer_, this);
@@ -61,49 +60,28 @@ class RaceWindow : public QWidget {
         start_->setObjectName(QStringLiteral("comSTART"));
         start_->setFont(gothicFont(20.25, true));
         start_->setGeometry((kClientWidth - 113) / 2, (kClientHeight - 33) / 2, 113, 33);
-        connect(start_, &QPushButton::clicked, this, [this] {
-            runByItself();
-            game_.playCue(kCuePeople1);
-        });
+        connect(start_, &QPushButton::clicked, this, [this] { game_.flow.pressStart(); });
 
         // Idle until START.
         clock_ = new QTimer(this);
         clock_->setObjectName(QStringLiteral("timMAIN"));
         clock_->setTimerType(Qt::PreciseTimer);
-        connect(clock_, &QTimer::timeout, this, [this] { step(); });
+        connect(clock_, &QTimer::timeout, this, [this] { game_.flow.tick(); });
     }
 
-    // Redraws the layer from the field and puts the camera where the field says.
-    void showField() {
+    // Redraws the layer from the field and puts the camera where the field says; START waits
+    // for the player until the race runs, and then the clock ticks.
+    void refresh() override {
         drawScene(layer_, game_.state, game_.field);
         view_->setCamera(game_.field.viewLeft, game_.field.viewTop);
-    }
-
-    // START's work without the cue: the demo presses it by itself.
-    void runByItself() {
-        start_->hide();
-        clock_->start(kStepMs);
+        const Phase phase = game_.flow.phase();
+        const bool running = phase == Phase::Racing || phase == Phase::Demo;
+        start_->setVisible(phase == Phase::RaceStart);
+        if (running && !clock_->isActive()) clock_->start(kStepMs);
+        if (!running) clock_->stop();
     }
 
   private:
-    void step() {
-        Game& game = game_;
-        const StepResult r = raceStep(game.state, game.field, *game.random);
-        for (int k = 0; k < r.cueCount; ++k) game.playCue(*r.cues[k]);
-        showField();
-        if (!r.ended) return;
-        clock_->stop();
-        // Both endings close this window; nothing of it is touched afterwards.
-        if (game.state.demoMode) {
-            // The closing cue holds the event thread, so put this step's frame up first.
-            view_->repaint();
-            game.playCue(kCueStopWait);
-            resetGame(game);
-        } else {
-            showResults(game);
-        }
-    }
-
     Game& game_;
     QImage layer_;  // picMAIN's drawing layer over the course
     CourseView* view_;
@@ -113,30 +91,8 @@ class RaceWindow : public QWidget {
 
 }  // namespace
 
-WindowPlugin raceWindow() {
-    return {[](Game& game) -> QWidget* { return new RaceWindow(game); }, {}};
-}
-
-void startRace(Game& game) {
-    game.stopMusic();
-    const CueSpec& fanfare = pekorina::startRace(game.state, game.field);
-    game.shell->open<RaceWindow>(Win::RACE)->showField();
-    game.playCue(fanfare);
-}
-
-void startDemo(Game& game) {
-    GameState& g = game.state;
-    game.stopMusic();
-    g.demoMode = 1;
-    g.rank = 3;
-    g.raceDistance = 2;
-    // No newspaper in the demo: the field goes straight to the start.
-    makeField(g, game.field, *game.random);
-    startRace(game);
-    if (auto* race = game.shell->find<RaceWindow>(Win::RACE)) race->runByItself();
-    g.musicTrack = "demo";
-    game.playTrack();
-    game.playCue(kCuePeople1);
+WindowFactory raceWindow() {
+    return [](Game& game) -> QWidget* { return new RaceWindow(game); };
 }
 
 }  // namespace pekorina::ui

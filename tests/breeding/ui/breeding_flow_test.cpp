@@ -141,7 +141,7 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
     f.shell.action(Menu::NEW)->trigger();
     ASSERT_TRUE(f.window(Win::mKETO));
     EXPECT_EQ(f.caption(Win::mKETO), QStringLiteral("母の血統"));
-    EXPECT_EQ(f.shell.frame(Win::mKETO)->pos(), f.shell.centrePosition({266, 282}));
+    EXPECT_EQ(f.shell.frame(Win::mKETO)->pos(), f.shell.centreChild({266, 282}));
     EXPECT_EQ(codeGroup(g.damCode, 0), sireGroup(3, 1));
     EXPECT_EQ(f.names(Win::mKETO, 7), sevenRowNames(g.damCode));
 
@@ -266,7 +266,7 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
         EXPECT_FALSE(f.window(Win::NAME));
         EXPECT_FALSE(f.window(Win::KETO));
         ASSERT_TRUE(f.window(Win::mKETO));
-        EXPECT_EQ(f.shell.frame(Win::mKETO)->pos(), f.shell.centrePosition({266, 282}));
+        EXPECT_EQ(f.shell.frame(Win::mKETO)->pos(), f.shell.centreChild({266, 282}));
         for (const char* b : {"comOK", "comCL", "comSYO", "comOUT"})
             EXPECT_TRUE(f.button(Win::mKETO, b)->isEnabled()) << b;
         EXPECT_EQ(f.names(Win::mKETO, 7), sevenRowNames(g.damCode));

@@ -47,7 +47,7 @@ void expectIdleMenu(TestGame& t) {
 // New game, a foal, and its name typed into the naming window.
 void startNamedCareer(TestGame& t, const QString& name) {
     t.shell->action(Menu::NEW)->trigger();
-    ui::conceiveFoal(t.game);
+    t.game.flow.conceiveFoal();
     auto* box = control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"));
     ASSERT_NE(box, nullptr);
     box->setText(name);
@@ -191,17 +191,17 @@ TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
         TestGame t;
         GameState& g = t.game.state;
         prepareCareerRace(t);
-        ui::showWeek(t.game);
+        t.game.flow.showWeek();
         clickOption(t, kStrongTraining);
         click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
         EXPECT_EQ(t.shell->find(Win::MAIN), nullptr) << "entering the race closes the week";
         // The race itself is not under test here.
-        t.shell->close(Win::NEWS, false);
-        t.shell->close(Win::RACE, false);
+        t.shell->close(Win::NEWS);
+        t.shell->close(Win::RACE);
 
         fillFinish(t);
         t.cues.played.clear();
-        ui::showResults(t.game);
+        t.game.flow.showResults();
         ASSERT_NE(t.shell->find(Win::KEKA), nullptr);
         ASSERT_FALSE(t.cues.played.empty());
         EXPECT_EQ(t.cues.played.back(), "Stop.wav");
@@ -258,7 +258,7 @@ TEST(ResultsFlow, ClosingThePrivateRaceResultsResetsTheGame) {
     t.shell->setEnabled(Menu::NEW, false);
     t.shell->setEnabled(Menu::EXIT, true);
     fillFinish(t);
-    ui::showResults(t.game);
+    t.game.flow.showResults();
     EXPECT_EQ(t.game.state.resumeMusic, 0);
     click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -277,9 +277,9 @@ TEST(ResultsFlow, EndingTheGameWithTheResultsOpenGoesIdleWithTheOpenTrack) {
     GameState& g = t.game.state;
     prepareCareerRace(t);
     g.week = 12;
-    g.musicTrack = "normal";
+    g.musicTrack = Track::Normal;
     fillFinish(t);
-    ui::showResults(t.game);
+    t.game.flow.showResults();
     ASSERT_NE(t.shell->find(Win::KEKA), nullptr);
     ASSERT_EQ(g.resumeMusic, 1);
     QStringList opened;

@@ -157,7 +157,7 @@ TEST(RaceDrawing, ViewportShowsTheLayerAtTheCameraPixelForPixelAtTwiceTheScale) 
     g.week = 0;
     g.raceDistance = 0;
     makeField(g, t.game.field, *t.game.random);
-    ui::startRace(t.game);
+    t.game.flow.startRace();
     QWidget* view = t.shell->find(Win::RACE)->findChild<QWidget*>(QStringLiteral("picBACK"));
     ASSERT_NE(view, nullptr);
 

@@ -39,9 +39,9 @@ TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
     g.stamina = 14;
     g.acceleration = 1.2;
     g.spurt = 1.5;
-    g.musicTrack = "normal";
-    t.game.playTrack();
-    ui::showWeek(t.game);
+    g.musicTrack = Track::Normal;
+    t.shell->playTrack(g.musicTrack);
+    t.game.flow.showWeek();
     click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
     settle();
 
@@ -122,7 +122,7 @@ TEST(Newspaper, ButtonAndCloseBoxStartTheRaceTheResetDoesNot) {
         g.rank = 4;  // rank S: the second fanfare
         g.week = 10;
         g.raceDistance = 1;
-        ui::enterRace(t.game);
+        t.game.flow.enterRace();
         ASSERT_NE(t.shell->find(Win::NEWS), nullptr);
         t.cues.played.clear();
         switch (c.how) {
@@ -133,7 +133,7 @@ TEST(Newspaper, ButtonAndCloseBoxStartTheRaceTheResetDoesNot) {
                 t.shell->frame(Win::NEWS)->close();
                 break;
             case Reset:
-                resetGame(t.game);
+                t.game.flow.resetGame();
                 break;
         }
         settle();

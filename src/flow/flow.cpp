@@ -1,0 +1,350 @@
+#include "flow/flow.h"
+
+#include "files/homeMadeDam.h"
+
+namespace pekorina {
+
+namespace {
+FlowOutput nowhere;
+}
+
+Flow::Flow(GameState& g, RaceField& f, Random*& random)
+    : g_(g), f_(f), random_(random), out_(&nowhere) {}
+
+void Flow::setOutput(FlowOutput* out) {
+    out_ = out ? out : &nowhere;
+}
+
+void Flow::setMode(Mode m) {
+    mode_ = m;
+    out().modeChanged(m);
+}
+
+// --- The menu ---------------------------------------------------------------------------------
+
+void Flow::newGame() {
+    g_.musicTrack = Track::Normal;
+    out().playTrack(g_.musicTrack);
+    setMode(Mode::CareerBeforeNaming);
+    drawRandomDam();
+}
+
+void Flow::endCurrentGame() {
+    resetGame();
+    // It also ends a crowd cue still looping.
+    out().playCue(Cue::Stop);
+}
+
+void Flow::startPrivateRace() {
+    setMode(Mode::PrivateRace);
+    resetGame();
+    setMode(Mode::PrivateRace);
+    beginPrivateRace(g_);
+    out().playTrack(g_.musicTrack);
+    showRegistrationWindow();
+}
+
+void Flow::startDemo() {
+    setMode(Mode::Demo);
+    out().stopMusic();
+    g_.demoMode = 1;
+    g_.rank = 3;
+    g_.raceDistance = 2;
+    // No newspaper in the demo: the field goes straight to the start, and the race runs at once.
+    makeField(g_, f_, random());
+    phase_ = Phase::Demo;
+    startRace();
+    g_.musicTrack = Track::Demo;
+    out().playTrack(g_.musicTrack);
+    out().playCue(Cue::People1);
+}
+
+void Flow::showPedigree() {
+    pedigree_ = PedigreeShown::Mouse;
+    out().show(Win::KETO);
+}
+
+void Flow::resetGame() {
+    g_.musicTrack = Track::Open;
+    out().playTrack(g_.musicTrack);
+    resetRecords(g_);
+    phase_ = Phase::Idle;
+    for (Win w : {Win::fKETO, Win::KEKA, Win::KETO, Win::LAST, Win::MAIN, Win::mKETO, Win::NAME,
+                  Win::NEWS, Win::PR, Win::RACE, Win::TT})
+        out().close(w);
+    setMode(Mode::Idle);
+}
+
+// --- Breeding ---------------------------------------------------------------------------------
+
+void Flow::drawRandomDam() {
+    drawRandomDamState(g_, random());
+    phase_ = Phase::DamChoice;
+    out().show(Win::mKETO);
+}
+
+void Flow::drawAnotherDam() {
+    out().close(Win::KETO);
+    drawRandomDam();
+}
+
+FileResult Flow::takeHomeMadeDam() {
+    out().close(Win::KETO);
+    FileResult r = loadHomeMadeDam(g_);
+    if (r.ok()) out().show(Win::mKETO);
+    return r;
+}
+
+void Flow::showDamPedigree() {
+    pedigree_ = PedigreeShown::Dam;
+    out().show(Win::KETO);
+}
+
+void Flow::acceptDam() {
+    // The dam stays in view in the corner, her choice closed, while the player picks her mate.
+    out().moveToCorner(Win::mKETO);
+    phase_ = Phase::SireCatalogue;
+    out().show(Win::mKETO);
+    out().close(Win::KETO);
+    showSirePage();
+}
+
+void Flow::showSirePage() {
+    phase_ = Phase::SireCatalogue;
+    out().show(Win::TT);
+}
+
+void Flow::previousPage() {
+    previousSirePage(g_);
+    showSirePage();
+}
+
+void Flow::nextPage() {
+    nextSirePage(g_);
+    showSirePage();
+}
+
+void Flow::pickSire(int button) {
+    const int row = sireRowOf(g_.sirePage, button);
+    if (button < 0 || button >= kSiresPerPage || row >= kSireCount) return;
+    evaluateMating(button);
+    out().close(Win::TT);
+}
+
+void Flow::evaluateMating(int button) {
+    evaluation_ = pekorina::evaluateMating(g_, button);
+    phase_ = Phase::Evaluation;
+    // Every judgement starts from a fresh window, so no colour of an earlier one remains.
+    out().close(Win::fKETO);
+    out().show(Win::fKETO);
+}
+
+void Flow::startOver() {
+    out().close(Win::KETO);
+    // The dam window stays in the corner and takes the choice again with the new dam.
+    drawRandomDam();
+    out().close(Win::TT);
+}
+
+void Flow::confirmMating() {
+    conceiveFoal();
+}
+
+void Flow::conceiveFoal() {
+    out().close(Win::KETO);
+    out().close(Win::fKETO);
+    out().close(Win::mKETO);
+    foal_ = pekorina::conceiveFoal(g_, random());
+    phase_ = Phase::Naming;
+    // A fresh pedigree window, so it carries the mouse's own caption.
+    showPedigree();
+    out().show(Win::NAME);
+}
+
+void Flow::backToCatalogue() {
+    showSirePage();
+    out().close(Win::fKETO);
+}
+
+NameCheck Flow::nameFoal(const std::string& typed) {
+    NameCheck check = checkName(typed);
+    if (check.verdict != NameVerdict::Accepted) return check;
+    startCareer(check.name);
+    out().close(Win::NAME);
+    return check;
+}
+
+void Flow::startCareer(const std::string& name) {
+    setMode(Mode::Career);
+    pekorina::startCareer(g_, name);
+    showWeek();
+}
+
+void Flow::backToMating() {
+    // The foal is dropped; the breeding starts again from a new dam in a fresh dam window.
+    drawRandomDam();
+    out().close(Win::KETO);
+    out().close(Win::NAME);
+}
+
+// --- Career -----------------------------------------------------------------------------------
+
+void Flow::showWeek() {
+    weekView_ = pekorina::weekView(g_);
+    phase_ = Phase::Week;
+    out().show(Win::MAIN);
+}
+
+void Flow::train(int option) {
+    pekorina::train(g_, option);
+    endWeek();
+}
+
+void Flow::endWeek() {
+    const WeekEndResult r = advanceWeek(g_);
+    if (r.next == WeekEnd::NoCareer) {
+        // The results of a private race: no career to go on with.
+        resetGame();
+        return;
+    }
+    if (r.restartMusic) out().playTrack(g_.musicTrack);
+    if (r.next == WeekEnd::NextWeek)
+        showWeek();
+    else
+        retire();
+}
+
+void Flow::retire() {
+    out().close(Win::MAIN);
+    out().close(Win::RACE);
+    out().close(Win::KEKA);
+    g_.musicTrack = Track::Last;
+    out().playTrack(g_.musicTrack);
+    phase_ = Phase::Retirement;
+    out().show(Win::LAST);
+}
+
+void Flow::enterRace() {
+    makeField(g_, f_, random());
+    showForecast();
+    // The newspaper stays on screen; the week window opens afresh after the race.
+    out().close(Win::MAIN);
+}
+
+void Flow::showForecast() {
+    // The newspaper is read in silence.
+    out().stopMusic();
+    forecast_ = makeForecast(f_);
+    phase_ = Phase::Newspaper;
+    out().show(Win::NEWS);
+}
+
+void Flow::dismissNewspaper() {
+    out().close(Win::NEWS);
+    startRace();
+}
+
+void Flow::startRace() {
+    out().stopMusic();
+    const Cue fanfare = pekorina::startRace(g_, f_);
+    if (phase_ != Phase::Demo) phase_ = Phase::RaceStart;
+    out().show(Win::RACE);
+    out().playCue(fanfare);
+}
+
+void Flow::pressStart() {
+    phase_ = Phase::Racing;
+    out().show(Win::RACE);
+    out().playCue(Cue::People1);
+}
+
+void Flow::tick() {
+    const StepResult r = raceStep(g_, f_, random());
+    for (int k = 0; k < r.cueCount; ++k) out().playCue(r.cues[static_cast<std::size_t>(k)]);
+    out().show(Win::RACE);
+    if (!r.ended) return;
+    if (g_.demoMode) {
+        // The closing sound is waited for; the title follows.
+        out().playCue(Cue::StopWait);
+        resetGame();
+    } else {
+        showResults();
+    }
+}
+
+void Flow::showResults() {
+    // The stop cue also ends the crowd noise of the race.
+    out().playCue(Cue::Stop);
+    out().stopMusic();
+    out().close(Win::RACE);
+    results_ = settleResults(g_, f_);
+    phase_ = Phase::Results;
+    out().show(Win::KEKA);
+}
+
+void Flow::dismissResults() {
+    out().close(Win::KEKA);
+    endWeek();
+}
+
+FileResult Flow::writeRegistration() {
+    return writeRegistrationFile(g_);
+}
+
+FileResult Flow::keepAsDam() {
+    return writeHomeMadeDam(g_);
+}
+
+void Flow::finishCareer() {
+    resetGame();
+    out().close(Win::LAST);
+}
+
+// --- Private race -----------------------------------------------------------------------------
+
+void Flow::showRegistrationWindow() {
+    registration_ = openRegistration(g_);
+    phase_ = Phase::Registration;
+    out().show(Win::PR);
+}
+
+bool Flow::pickEntryFile(const std::string& dir, const std::string& fileName,
+                         RegisteredMouse& mouse) {
+    return readEntryFile(g_, f_, dir, fileName, mouse);
+}
+
+void Flow::registerEntry(int distance) {
+    const bool complete = pekorina::registerEntry(g_, distance);
+    out().close(Win::PR);
+    if (complete)
+        showForecast();
+    else
+        showRegistrationWindow();
+}
+
+void Flow::closeRegistration() {
+    out().close(Win::PR);
+    if (cancelsPrivateRace(g_)) resetGame();
+}
+
+// --- Windows ----------------------------------------------------------------------------------
+
+void Flow::windowClosed(Win w) {
+    switch (w) {
+        case Win::KEKA:
+            dismissResults();
+            break;
+        case Win::NEWS:
+            dismissNewspaper();
+            break;
+        case Win::PR:
+            closeRegistration();
+            break;
+        default:
+            // The pedigree window is only looked at: closing it changes nothing.
+            out().close(w);
+            break;
+    }
+}
+
+}  // namespace pekorina

@@ -1,0 +1,202 @@
+#pragma once
+// The road of the game: where the player is (the phase) and the acts that move the game on from
+// there. The windows show what the road asks them to show and report the player's acts here;
+// pekorina-sim plays the same road without any window.
+//
+//   phase          the player's acts (what comes next)
+//   Idle           newGame (DamChoice), startPrivateRace (Registration), startDemo (Demo)
+//   DamChoice      drawAnotherDam, takeHomeMadeDam, showDamPedigree, acceptDam (SireCatalogue)
+//   SireCatalogue  previousPage, nextPage, pickSire (Evaluation), startOver (DamChoice)
+//   Evaluation     confirmMating (Naming), backToCatalogue (SireCatalogue)
+//   Naming         nameFoal (Week), backToMating (DamChoice)
+//   Week           train (Week, or Retirement after week 47), enterRace (Newspaper)
+//   Newspaper      dismissNewspaper (RaceStart)
+//   RaceStart      pressStart (Racing)
+//   Racing         tick; the race's end shows the results (Results)
+//   Results        dismissResults (Week, Retirement, or Idle after a private race)
+//   Retirement     writeRegistration, keepAsDam, finishCareer (Idle)
+//   Registration   pickEntryFile, registerEntry (Registration, Newspaper after the sixth),
+//                  closeRegistration (Idle unless an entry was just taken)
+//   Demo           tick; the race's end resets (Idle)
+//   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
+//
+// Every act runs to its end before the next: the output is told, in order, which windows to
+// show or close and what to play, exactly as the game's rules order them. Closing a window never
+// calls back into the road; a window the player closes himself is reported with windowClosed.
+
+#include <string>
+
+#include "breeding/breeding.h"
+#include "career/career.h"
+#include "files/registration.h"
+#include "flow/windows.h"
+#include "privaterace/privateRace.h"
+#include "race/RaceField.h"
+#include "race/race.h"
+#include "state/GameState.h"
+#include "state/random.h"
+#include "state/sounds.h"
+
+namespace pekorina {
+
+enum class Phase {
+    Idle,
+    DamChoice,
+    SireCatalogue,
+    Evaluation,
+    Naming,
+    Week,
+    Newspaper,
+    RaceStart,
+    Racing,
+    Results,
+    Retirement,
+    Registration,
+    Demo,
+};
+
+// What the game is doing, as far as the menu is concerned: each mode enables its own set of the
+// game items.
+enum class Mode {
+    Idle,                // no game: a new game, a private race or the demo may start
+    CareerBeforeNaming,  // breeding a foal
+    Career,              // the named mouse's weeks: its pedigree may be shown
+    PrivateRace,
+    Demo,  // runs to its end by itself
+};
+
+// Which pedigree the pedigree window shows.
+enum class PedigreeShown { Mouse, Dam };
+
+// What the road asks of the program around it. Every call has a default that does nothing, so a
+// tool without windows or sound listens only to what it needs.
+class FlowOutput {
+  public:
+    virtual ~FlowOutput() = default;
+    // Opens the window if it is closed (fresh, from its design values, placed), then shows what
+    // the records and the road hold for it. Showing an open window brings it up to date.
+    virtual void show(Win) {}
+    // Closes the window if it is open.
+    virtual void close(Win) {}
+    // The window moves to the workspace's top-left corner.
+    virtual void moveToCorner(Win) {}
+    virtual void modeChanged(Mode) {}
+    virtual void playTrack(Track) {}
+    virtual void stopMusic() {}
+    virtual void playCue(Cue) {}
+};
+
+class Flow {
+  public:
+    // The road works on the game's records and draws from the game's one random source; the
+    // pointer may be replaced (a test replays its own numbers).
+    Flow(GameState& g, RaceField& f, Random*& random);
+    // Where the road's requests go; nullptr sends them nowhere.
+    void setOutput(FlowOutput* out);
+
+    Phase phase() const { return phase_; }
+    Mode mode() const { return mode_; }
+
+    // --- What the windows show, as the road last computed it ---------------------------------
+    PedigreeShown pedigreeShown() const { return pedigree_; }
+    const MatingEvaluation& evaluation() const { return evaluation_; }
+    const FoalResult& foal() const { return foal_; }
+    const WeekView& weekView() const { return weekView_; }
+    const Forecast& forecast() const { return forecast_; }
+    const ResultRows& resultRows() const { return results_; }
+    const RegistrationView& registrationView() const { return registration_; }
+
+    // --- The menu -----------------------------------------------------------------------------
+    // A new career: the "normal" track and a random dam.
+    void newGame();
+    // Ends whatever runs, then the stop cue.
+    void endCurrentGame();
+    // Resets, then the registration window for the first of six mice.
+    void startPrivateRace();
+    // The self-running demo race.
+    void startDemo();
+    // The pedigree of the player's mouse.
+    void showPedigree();
+    // Back to idle from anywhere: the title track, the records, every window closed (in the
+    // game's order), the idle menu. One transition: closing the windows starts nothing.
+    void resetGame();
+
+    // --- Breeding -----------------------------------------------------------------------------
+    void drawAnotherDam();
+    // Loads "MData.dat" as the dam; the result's message is for the player when it fails.
+    FileResult takeHomeMadeDam();
+    void showDamPedigree();
+    void acceptDam();
+    void previousPage();
+    void nextPage();
+    // Catalogue button 0..5 of the page on show; a button without a sire does nothing.
+    void pickSire(int button);
+    void startOver();
+    void confirmMating();
+    void backToCatalogue();
+    // The name test; an accepted name starts the career. The check says what to tell the player.
+    NameCheck nameFoal(const std::string& typed);
+    void backToMating();
+
+    // --- Career -------------------------------------------------------------------------------
+    // The week's training: the option as the week window numbers them; any other value counts as
+    // strong training.
+    void train(int option);
+    void enterRace();
+    void dismissNewspaper();
+    void pressStart();
+    // One tick of the race clock (career, private race or demo).
+    void tick();
+    void dismissResults();
+    FileResult writeRegistration();
+    FileResult keepAsDam();
+    void finishCareer();
+
+    // --- Private race -------------------------------------------------------------------------
+    // A file picked in the registration window; see readEntryFile.
+    bool pickEntryFile(const std::string& dir, const std::string& fileName,
+                       RegisteredMouse& mouse);
+    void registerEntry(int distance);
+    void closeRegistration();
+
+    // --- Windows ------------------------------------------------------------------------------
+    // The player closed a window with its close box (or the main window is closing and takes it
+    // with it): the window's own way out, as its button would take it.
+    void windowClosed(Win w);
+
+    // --- The road's steps, for the acts above and for tests that start half-way --------------
+    void drawRandomDam();
+    void showSirePage();
+    void evaluateMating(int button);
+    void conceiveFoal();
+    void startCareer(const std::string& name);
+    void showWeek();
+    void endWeek();
+    void showForecast();
+    void startRace();
+    void showResults();
+    void retire();
+    void showRegistrationWindow();
+
+  private:
+    FlowOutput& out() { return *out_; }
+    Random& random() { return *random_; }
+    void setMode(Mode m);
+
+    GameState& g_;
+    RaceField& f_;
+    Random*& random_;
+    FlowOutput* out_;
+    Phase phase_ = Phase::Idle;
+    Mode mode_ = Mode::Idle;
+
+    PedigreeShown pedigree_ = PedigreeShown::Mouse;
+    MatingEvaluation evaluation_;
+    FoalResult foal_;
+    WeekView weekView_;
+    Forecast forecast_;
+    ResultRows results_{};
+    RegistrationView registration_;
+};
+
+}  // namespace pekorina
