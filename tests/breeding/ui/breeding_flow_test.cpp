@@ -336,5 +336,19 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
     }
 }
 
+// The page buttons are clicked in a hurry: a double click turns two pages, either way.
+TEST(SireCatalogue, DoubleClickOnAPageButtonTurnsTwoPages) {
+    Flow f;
+    f.shell.action(Menu::NEW)->trigger();
+    f.click(Win::mKETO, "comOK");
+    ASSERT_TRUE(f.window(Win::TT));
+    test::doubleClick(f.button(Win::TT, "comNX"));
+    EXPECT_EQ(f.page(), QStringLiteral(" 3 / 6"));
+    EXPECT_EQ(f.sireButton(0), sireName(12));
+    test::doubleClick(f.button(Win::TT, "comBF"));
+    test::doubleClick(f.button(Win::TT, "comBF"));
+    EXPECT_EQ(f.page(), QStringLiteral(" 5 / 6"));
+}
+
 }  // namespace
 }  // namespace pekorina

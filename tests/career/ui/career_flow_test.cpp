@@ -185,6 +185,25 @@ QColor foreground(QLabel* l) {
     return l->palette().color(QPalette::WindowText);
 }
 
+// A double click on 来週へ is one week of training; a click right after it is the next week.
+TEST(WeekWindow, DoubleClickOnNextWeekTrainsOnce) {
+    TestGame t;
+    GameState& g = t.game.state;
+    startNamedCareer(t, QStringLiteral("ハヤテ"));
+    clickOption(t, kStrongTraining);
+    GameState model = g;
+    auto* next = control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM"));
+
+    test::doubleClick(next);
+    train(model, kStrongTraining);
+    EXPECT_EQ(g.week, 1);
+    EXPECT_EQ(g.condition, model.condition);
+    EXPECT_DOUBLE_EQ(g.stamina, model.stamina);
+
+    click(next);
+    EXPECT_EQ(g.week, 2);
+}
+
 TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
     for (bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "OK button" : "close box");
