@@ -27,12 +27,8 @@ std::string lastCue(const TestGame& t) {
     return t.cues.played.empty() ? std::string() : t.cues.played.back();
 }
 
-TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
-    TestGame t;
-    ClockRandom seeded(20240613);
-    t.game.random = &seeded;
-    GameState& g = t.game.state;
-    // A named foal at the start of its career.
+// A named foal at the start of its career, quick enough to end a race soon.
+void weekZeroFoal(GameState& g) {
     g.mouseName = "ハヤテ";
     g.week = 0;
     g.rank = 0;
@@ -42,6 +38,14 @@ TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
     g.stamina = 14;
     g.acceleration = 1.2;
     g.spurt = 1.5;
+}
+
+TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
+    TestGame t;
+    ClockRandom seeded(20240613);
+    t.game.random = &seeded;
+    GameState& g = t.game.state;
+    weekZeroFoal(g);
     g.musicTrack = "normal";
     t.game.playTrack();
     ui::showWeek(t.game);
@@ -119,15 +123,8 @@ TEST(RaceWindow, CrowdCuesSoundInTheStepsTheCameraReachesTheirStages) {
     TestGame t;
     ClockRandom seeded(77);
     t.game.random = &seeded;
-    GameState& g = t.game.state;
-    g.mouseName = "ハヤテ";
-    g.week = 0;
-    g.rank = 0;
-    g.raceDistance = 0;  // a short race: the camera starts at stage 2
-    g.topSpeed = 9.5;
-    g.stamina = 14;
-    g.acceleration = 1.2;
-    g.spurt = 1.5;
+    weekZeroFoal(t.game.state);
+    t.game.state.raceDistance = 0;  // a short race: the camera starts at stage 2
     ui::enterRace(t.game);
     click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
     ASSERT_NE(t.shell->find(Win::RACE), nullptr);
