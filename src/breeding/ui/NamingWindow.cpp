@@ -57,6 +57,8 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
     timer->start();
 
     connect(ok, &QPushButton::clicked, this, [this] { testName(); });
+    // Enter after typing the name is the same as OK!.
+    connect(name_, &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(back, &QPushButton::clicked, this, [this] { game_.flow.backToMating(); });
 }
 
