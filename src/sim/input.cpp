@@ -4,24 +4,22 @@
 #include <cstring>
 
 #include "sim/commands.h"
+#include "state/text.h"
 
 namespace pekorina::sim {
 
 std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = utf8At(text, i);
+        const char32_t cp = c.codePoint;
+        // A byte of no well-formed sequence is no control character (C1 is U+0080..U+009F).
+        if (c.valid && (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)))
             out += '?';
-        } else if (c == 0xC2 && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            out += '?';  // U+0080..U+009F in UTF-8
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
+        else
+            out.append(text.substr(i, c.size));
+        i += c.size;
     }
     return out;
 }
