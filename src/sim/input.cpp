@@ -29,19 +29,47 @@ int refuse(std::string_view message) {
     return kExitBadInput;
 }
 
+namespace {
+
+// Tells why the file at `path` could not be read, in the tool's words; false when `read` is no
+// failure to read (the file was read, whatever its contents).
+bool refuseUnread(const FileResult& read, const char* what, const std::string& path,
+                  std::size_t maxBytes) {
+    // The tool speaks English; the result's message is the game's Japanese one.
+    std::string reason;
+    switch (read.kind) {
+        case FileResult::Kind::notRegularFile:
+            reason = "not a regular file";
+            break;
+        case FileResult::Kind::tooLarge:
+            reason = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
+            break;
+        case FileResult::Kind::cannotOpen:
+            reason = std::strerror(read.systemError);
+            break;
+        default:
+            return false;
+    }
+    refuse(std::string("cannot read ") + what + " " + path + ": " + reason);
+    return true;
+}
+
+}  // namespace
+
 bool readInput(const std::string& path, const char* what, std::string& out, std::size_t maxBytes) {
     const FileResult read = readBoundedFile(path, out, maxBytes);
     if (read.ok()) return true;
-    // The tool speaks English; the result's message is the game's Japanese one.
-    std::string reason;
-    if (read.kind == FileResult::Kind::notRegularFile)
-        reason = "not a regular file";
-    else if (read.kind == FileResult::Kind::tooLarge)
-        reason = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
-    else
-        reason = std::strerror(read.systemError);
-    refuse(std::string("cannot read ") + what + " " + path + ": " + reason);
+    refuseUnread(read, what, path, maxBytes);
     return false;
+}
+
+FileResult readRegistration(std::string_view command, const std::string& path,
+                            RegisteredMouse& out) {
+    const FileResult r = readRegistrationFile(path, out);
+    if (!r.ok() && !refuseUnread(r, "registration file", path, kMaxFileBytes))
+        refuse(std::string(command) + ": " + path + ": " + kBrokenFileMessage + "（" + r.message +
+               "）");
+    return r;
 }
 
 }  // namespace pekorina::sim

@@ -19,7 +19,8 @@ int runPrv(const std::vector<std::string>& args) {
     for (const std::string& path : args) {
         RegisteredMouse m;
         std::printf("%s\n", printable(path).c_str());
-        if (const FileResult r = readRegistrationFile(path, m); !r.ok()) {
+        // The report stays on standard output; the refusal is told on standard error as well.
+        if (const FileResult r = readRegistration("prv", path, m); !r.ok()) {
             anyBroken = true;
             std::printf("  %s（%s）\n", kBrokenFileMessage, r.message.c_str());
             continue;

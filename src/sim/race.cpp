@@ -235,10 +235,8 @@ int runRace(const std::vector<std::string>& args) {
     if (int status = parseOptions(args, o)) return status;
 
     std::array<RegisteredMouse, kPrivateEntries> mice;
-    for (int s = 0; s < kPrivateEntries; ++s) {
-        if (const FileResult r = readRegistrationFile(o.files[s], mice[s]); !r.ok())
-            return fail(o.files[s] + ": " + kBrokenFileMessage + "（" + r.message + "）");
-    }
+    for (int s = 0; s < kPrivateEntries; ++s)
+        if (!readRegistration("race", o.files[s], mice[s]).ok()) return kExitBadInput;
     GameState g;
     RaceField f;
     setUpPrivateRace(g, f, mice, o.distance);

@@ -1,6 +1,7 @@
 // pekorina-sim race, run as a player would run it on files the game wrote.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <numeric>
@@ -214,6 +215,8 @@ TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
     dir.put("broken.prv", "boro/ 1/ 0\r\nv2\r\nAAAA\r\n");
     const std::string broken = "'" + dir.file("broken.prv") + "'";
     const std::string missing = "'" + dir.file("ない.prv") + "'";
+    ASSERT_EQ(::mkfifo(dir.file("fifo.prv").c_str(), 0600), 0);
+    const std::string fifo = "'" + dir.file("fifo.prv") + "'";
     const std::string five = times(5, good);
     struct Case {
         std::string args;
@@ -225,8 +228,13 @@ TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
         {"--runs 1 " + five + good + " --distance 2 --jobs 1 --json", 0, ""},
         {"--runs 1 " + five, 2, "got 5"},
         {"--runs 1 " + five + good + " " + good, 2, "got 7"},
-        {"--runs 1 " + five + broken, 2, "28個"},
-        {"--runs 1 " + five + missing, 2, "ない.prv"},
+        {"--runs 1 " + five + broken, 2, "このファイルは形式が壊れています（3行目の文字が28個"},
+        // A file that cannot be read is told as every subcommand tells it, with the reason.
+        {"--runs 1 " + five + missing, 2,
+         "pekorina-sim: cannot read registration file " + dir.file("ない.prv") +
+             ": No such file or directory\n"},
+        {"--runs 1 " + five + fifo, 2,
+         "cannot read registration file " + dir.file("fifo.prv") + ": not a regular file"},
         {"--runs 0 " + five + good, 2, "--runs"},
         {"--runs 10000001 " + five + good, 2, "--runs"},
         {"--runs many " + five + good, 2, "--runs"},
@@ -234,7 +242,8 @@ TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
         {"--distance 3 " + five + good, 2, "--distance"},
         {"--jobs 0 " + five + good, 2, "--jobs"},
         {"--seed -1 " + five + good, 2, "--seed"},
-        {"--fast " + five + good, 2, "--fast"},
+        {"--fast " + five + good, 2, "race: unknown option: --fast"},
+        {five + "-x " + good, 2, "race: unknown option: -x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
