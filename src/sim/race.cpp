@@ -139,7 +139,8 @@ std::array<SlotOdds, kRunnerCount> slotOdds(const RaceField& f, const OddsTally&
         }
         o.winPercent = 100.0 * static_cast<double>(o.wins) / races;
         const Interval w = wilsonInterval(o.wins, t.races);
-        o.winInterval = {100 * w.low, 100 * w.high};
+        // The interval ends where the count does: rounding leaves a few 1e-17 beside 0 and 1.
+        o.winInterval = {o.wins == 0 ? 0 : 100 * w.low, o.wins == t.races ? 100 : 100 * w.high};
         o.topThreePercent = 100.0 * static_cast<double>(o.topThree) / races;
         o.meanPlace = placeSum / races;
     }
@@ -228,6 +229,26 @@ class ProgressBar {
     int shown_ = -1;
 };
 
+// Where standard error is no terminal (a log, a pipe), a long run says how far it is in one line
+// every few seconds instead; a run that ends within the first few says nothing.
+class ProgressLines {
+  public:
+    explicit ProgressLines(long total) : total_(total), next_(Clock::now() + kEvery) {}
+    void show(long done) {
+        const Clock::time_point now = Clock::now();
+        if (done >= total_ || now < next_) return;
+        next_ = now + kEvery;
+        std::fprintf(stderr, "pekorina-sim: race: %ld of %ld races run (%ld%%)\n", done, total_,
+                     100 * done / total_);
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kEvery{5};
+    long total_;
+    Clock::time_point next_;
+};
+
 }  // namespace
 
 int runRace(const std::vector<std::string>& args) {
@@ -254,7 +275,9 @@ int runRace(const std::vector<std::string>& args) {
         tally = runRacesInParallel(g, f, o.seed, o.runs, jobs, [&](long done) { bar.show(done); });
         bar.clear();
     } else {
-        tally = runRacesInParallel(g, f, o.seed, o.runs, jobs);
+        ProgressLines lines(o.runs);
+        tally =
+            runRacesInParallel(g, f, o.seed, o.runs, jobs, [&](long done) { lines.show(done); });
     }
 
     const auto odds = slotOdds(f, tally);
