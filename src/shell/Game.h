@@ -3,12 +3,11 @@
 // the sound and the shell that holds the windows and the menu. Windows get a Game& and nothing
 // else.
 
-#include "audio/Cues.h"
-#include "audio/Music.h"
 #include "flow/flow.h"
 #include "race/RaceField.h"
 #include "state/GameState.h"
 #include "state/random.h"
+#include "state/sounds.h"
 
 namespace pekorina {
 
@@ -18,8 +17,7 @@ struct Game {
     GameState state;
     RaceField field;
     Random* random = nullptr;
-    Music* music = nullptr;
-    CuePlayer* cues = nullptr;
+    Sound* sound = nullptr;
     Shell* shell = nullptr;
     // Where the player is and the acts that move the game on; the shell shows what it asks.
     Flow flow{state, field, random};

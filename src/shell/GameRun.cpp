@@ -2,19 +2,15 @@
 
 namespace pekorina {
 
-GameRun::GameRun()
-    : midi_(makeFluidMidiControl(kDefaultSoundFont)),
-      cues_(makeQtCuePlayer()),
-      music_(game_.state, *midi_) {
+GameRun::GameRun() : sound_(makeDeviceSound(game_.state)) {
     game_.random = &random_;
-    game_.music = &music_;
-    game_.cues = cues_.get();
+    game_.sound = sound_.get();
     shell_ = std::make_unique<Shell>(game_);
     game_.shell = shell_.get();
     registerWindows(*shell_);
 }
 
-// The windows go before the sound devices they may still call.
+// The windows go before the sound they may still call.
 GameRun::~GameRun() {
     shell_.reset();
 }

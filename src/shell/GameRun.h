@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "audio/Cues.h"
-#include "audio/MidiControl.h"
-#include "audio/Music.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 
 namespace pekorina {
+
+// The real sound devices (FluidSynth and Qt Multimedia), made by the audio layer.
+std::unique_ptr<Sound> makeDeviceSound(GameState& g);
 
 class GameRun {
   public:
@@ -22,10 +22,8 @@ class GameRun {
 
   private:
     ClockRandom random_;
-    std::unique_ptr<MidiControl> midi_;
-    std::unique_ptr<CuePlayer> cues_;
     Game game_;
-    Music music_;
+    std::unique_ptr<Sound> sound_;
     std::unique_ptr<Shell> shell_;
 };
 

@@ -186,12 +186,12 @@ void Shell::buildMenus() {
     connect(action(Menu::ON), &QAction::triggered, this, [this] {
         action(Menu::ON)->setChecked(true);
         action(Menu::OFF)->setChecked(false);
-        game_.music->musicOn();
+        game_.sound->setMusicOff(false);
     });
     connect(action(Menu::OFF), &QAction::triggered, this, [this] {
         action(Menu::ON)->setChecked(false);
         action(Menu::OFF)->setChecked(true);
-        game_.music->musicOff();
+        game_.sound->setMusicOff(true);
     });
 }
 
@@ -306,20 +306,19 @@ void Shell::moveToCorner(Win id) {
 }
 
 void Shell::playTrack(Track track) {
-    game_.music->playTrack(track);
+    game_.sound->playTrack(track);
 }
 
 void Shell::stopMusic() {
-    game_.music->stopMusic();
+    game_.sound->stopMusic();
 }
 
 void Shell::playCue(Cue cue) {
-    const CueSpec& spec = cueSpec(cue);
     // A cue that is waited for holds the event thread: put what the windows show on screen first.
-    if (spec.flags.wait)
+    if (isWaitedFor(cue))
         for (const auto& w : open_)
             if (w) w->repaint();
-    game_.cues->play(game_.state.dataDir, spec.file, spec.flags);
+    game_.sound->playCue(cue);
 }
 
 void Shell::forget(Win id, ChildWindow* w) {
@@ -349,7 +348,7 @@ void Shell::closeEvent(QCloseEvent* event) {
     // results end their week); whatever that starts ends with the program.
     for (int i = 0; i < static_cast<int>(Win::Count); ++i)
         if (QMdiSubWindow* f = frame(static_cast<Win>(i))) f->close();
-    game_.music->shutDown();
+    game_.sound->shutDown();
     playCue(Cue::Stop);
     event->accept();
     QApplication::exit(0);

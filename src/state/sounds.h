@@ -24,4 +24,23 @@ enum class Cue {
     StopWait,  // the demo's last sound, which the game waits for
 };
 
+// The one cue the game waits for: nothing else happens until it has sounded.
+constexpr bool isWaitedFor(Cue cue) {
+    return cue == Cue::StopWait;
+}
+
+// What the game asks of its sound: the track it is in, silence, a cue. The audio layer plays it
+// on the devices it has; a test records it.
+class Sound {
+  public:
+    virtual ~Sound() = default;
+    virtual void playTrack(Track track) = 0;
+    virtual void stopMusic() = 0;
+    virtual void playCue(Cue cue) = 0;
+    // The music menu: off silences the music at once and keeps it silent until it is on again.
+    virtual void setMusicOff(bool off) = 0;
+    // The program ends: the music device stops and closes.
+    virtual void shutDown() = 0;
+};
+
 }  // namespace pekorina

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio/Cues.h"
+#include "audio/GameSound.h"
 #include "audio/MidiControl.h"
 #include "audio/Music.h"
 #include "shell/Game.h"
@@ -55,10 +56,9 @@ struct TestGame {
     // Starts as if the program lay in exeDir: the test binary's own folder unless told otherwise.
     explicit TestGame(
         const std::string& exeDir = QCoreApplication::applicationDirPath().toStdString())
-        : music(game.state, midi), shell(nullptr) {
+        : music(game.state, midi), sound(game.state, music, cues), shell(nullptr) {
         game.random = &clock;
-        game.music = &music;
-        game.cues = &cues;
+        game.sound = &sound;
         shell = std::make_unique<Shell>(game);
         game.shell = shell.get();
         registerWindows(*shell);
@@ -79,6 +79,7 @@ struct TestGame {
     RecordingMidi midi;
     RecordingCues cues;
     Music music;
+    GameSound sound;
     std::unique_ptr<Shell> shell;
 };
 
