@@ -226,11 +226,7 @@ class RegistrationWindow : public QWidget {
   public:
     explicit RegistrationWindow(Game& game) : game_(game) {
         auto label = [this](const char* name, const QFont& font, const QRect& at) {
-            auto* l = new QLabel(this);
-            l->setObjectName(QString::fromLatin1(name));
-            l->setFont(font);
-            l->setGeometry(at);
-            return l;
+            return makeLabel(this, QString::fromLatin1(name), font, at);
         };
         now_ = label("lblNOW", gothicFont(14.25, true), {8, 6, 208, 24});
         name_ = label("lblNAME", gothicFont(15.75, true), {8, 36, 208, 24});
