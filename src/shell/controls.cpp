@@ -28,9 +28,8 @@ QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString
     QPushButton* open =
         box->addButton(QString::fromUtf8(kOpenFolderCaption), QMessageBox::ActionRole);
     open->setObjectName(QStringLiteral("openFolder"));
-    QObject::connect(open, &QPushButton::clicked, [folder] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-    });
+    QObject::connect(open, &QPushButton::clicked,
+                     [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
     return box;
 }
 

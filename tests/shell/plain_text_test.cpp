@@ -104,7 +104,8 @@ TEST(PlainText, NamesFromFilesShowTheirCharactersAndOpenNothing) {
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(bait));
     // A "/" ends the name in the file, so the path's slashes travel as "%2F".
-    const QString baitUrl = QStringLiteral("file:") + QString(bait).replace(QStringLiteral("/"), QStringLiteral("%2F"));
+    const QString baitUrl =
+        QStringLiteral("file:") + QString(bait).replace(QStringLiteral("/"), QStringLiteral("%2F"));
     const QStringList names = {
         QStringLiteral("<b>太字<i>斜め<font size=7 color=red>赤"),
         QStringLiteral("<img src=\"%1\">").arg(baitUrl),
