@@ -309,5 +309,38 @@ TEST(PrivateRaceFlow, FolderListShowsWhereItIsAndFilesOfEveryName) {
     EXPECT_EQ(fileNames(t), QStringList{QStringLiteral("in-alpha.prv")});
 }
 
+// The drive list starts with the game's own folder, where the first window opens. The way down
+// to it shows every folder, hidden or not; hidden subfolders stay out of the list.
+TEST(PrivateRaceFlow, TheGamesFolderLeadsTheDriveList) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString gameFolder = tmp.path() + QStringLiteral("/.local/pekorina");
+    for (const char* sub : {"/.hidden", "/shown"})
+        ASSERT_TRUE(QDir().mkpath(gameFolder + QString::fromLatin1(sub)));
+    TestGame t;
+    t.game.state.appDir = gameFolder.toStdString() + "/";
+    t.shell->action(Menu::RACE)->trigger();
+
+    auto* drives = control<QComboBox>(t, "Drive1");
+    auto* tree = control<QTreeWidget>(t, "Dir1");
+    ASSERT_TRUE(drives && tree);
+    EXPECT_EQ(drives->itemText(0), QStringLiteral("ペコリナのフォルダ"));
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(shownDirectory(t), gameFolder);
+    QStringList way;
+    for (QTreeWidgetItem* item = tree->currentItem(); item; item = item->parent())
+        way.prepend(item->text(0));
+    EXPECT_EQ(way.mid(way.size() - 2),
+              (QStringList{QStringLiteral(".local"), QStringLiteral("pekorina")}));
+    ASSERT_EQ(tree->currentItem()->childCount(), 1);
+    EXPECT_EQ(tree->currentItem()->child(0)->text(0), QStringLiteral("shown"));
+
+    // Elsewhere and back.
+    browseTo(t, tmp.path());
+    emit drives->activated(0);
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(shownDirectory(t), gameFolder);
+}
+
 }  // namespace
 }  // namespace pekorina
