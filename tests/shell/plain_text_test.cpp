@@ -14,8 +14,6 @@
 #include <QListWidget>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include "breeding/ui/Breeding.h"
 #include "files/registration.h"
@@ -138,13 +136,7 @@ TEST(PlainText, NamesFromFilesShowTheirCharactersAndOpenNothing) {
     for (int s = 0; s < names.size(); ++s)
         expectPlain(control<QLabel>(t, Win::NEWS, QStringLiteral("lblNAME(%1)").arg(s)), names[s]);
 
-    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
-    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
-    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
-    ASSERT_NE(clock, nullptr);
-    clock->setInterval(1);  // quicker ticks: the steps are the same
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->isOpen(Win::KEKA); }, 120000));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(test::raceToResults(t));
     t.shell->grab();
     QStringList shown;
     for (int row = 0; row < names.size(); ++row) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,19 @@ inline void click(QAbstractButton* b) {
     ASSERT_TRUE(b->isVisible());
     ASSERT_TRUE(b->isEnabled());
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    settle();
+}
+
+// From the newspaper's button and START to the results of the race. The race window's clock
+// ticks quicker: a tick is one step whatever its length.
+inline void raceToResults(TestGame& t) {
+    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
+    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
+    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
+    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
+    ASSERT_NE(clock, nullptr);
+    clock->setInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->isOpen(Win::KEKA); }, 120000));
     settle();
 }
 

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <limits>
@@ -199,14 +198,7 @@ TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
 
     // The race ends although the stuck mouse never crosses, and shows its results; closing them
     // ends the private race.
-    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
-    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
-    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
-    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
-    ASSERT_NE(clock, nullptr);
-    clock->setInterval(1);  // quicker ticks: the steps are the same
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->isOpen(Win::KEKA); }, 120000));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(test::raceToResults(t));
     EXPECT_FALSE(t.shell->isOpen(Win::RACE));
     std::set<int> places;
     for (const Runner& r : t.game.field.runners) places.insert(r.placing);
