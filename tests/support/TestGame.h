@@ -105,6 +105,19 @@ inline void click(QAbstractButton* b) {
     settle();
 }
 
+// A double click as the platform delivers it to a widget: press, release, the second press as a
+// double-click event, release. Sent to the main window, which hands it to the widget under the
+// mouse.
+inline void doubleClick(QAbstractButton* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    QWidget* top = b->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {},
+                       b->mapTo(top, QPoint(8, b->height() / 2)));
+    settle();
+}
+
 // From the newspaper's button and START to the results of the race. The race window's clock
 // ticks quicker: a tick is one step whatever its length.
 inline void raceToResults(TestGame& t) {

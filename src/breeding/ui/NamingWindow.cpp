@@ -57,6 +57,8 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
     timer->start();
 
     connect(ok, &QPushButton::clicked, this, [this] { testName(); });
+    // Enter after typing the name is the same as OK!.
+    connect(name_, &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(back, &QPushButton::clicked, this, [this] {
         // The foal is dropped; the breeding starts again from a new dam.
         drawRandomDam(game_);

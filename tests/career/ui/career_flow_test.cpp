@@ -249,6 +249,50 @@ QColor foreground(QLabel* l) {
     return l->palette().color(QPalette::WindowText);
 }
 
+// A double click on 来週へ is one week of training; a click right after it is the next week.
+TEST(WeekWindow, DoubleClickOnNextWeekTrainsOnce) {
+    TestGame t;
+    GameState& g = t.game.state;
+    startNamedCareer(t, QStringLiteral("ハヤテ"));
+    clickOption(t, kStrongTraining);
+    GameState model = g;
+    auto* next = control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM"));
+
+    test::doubleClick(next);
+    train(model, kStrongTraining);
+    EXPECT_EQ(g.week, 1);
+    EXPECT_EQ(g.condition, model.condition);
+    EXPECT_DOUBLE_EQ(g.stamina, model.stamina);
+
+    click(next);
+    EXPECT_EQ(g.week, 2);
+}
+
+// At rank S only the big races are held: the race button follows the calendar week by week,
+// while 来週へ is always there.
+TEST(WeekWindow, RaceButtonOnlyInWeeksWithARace) {
+    TestGame t;
+    GameState& g = t.game.state;
+    prepareCareerRace(t);
+    g.rank = 4;
+    g.wins = 4;
+    g.races = 4;
+    g.week = 19;
+    ui::showWeek(t.game);
+    const struct {
+        int week;
+        bool race;
+    } weeks[] = {{19, false}, {20, true}, {21, false}};
+    for (const auto& w : weeks) {
+        SCOPED_TRACE(w.week);
+        ASSERT_EQ(g.week, w.week);
+        EXPECT_EQ(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE"))->isEnabled(),
+                  w.race);
+        EXPECT_EQ(g.raceDistance == 3, !w.race) << "3: no race this week";
+        click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+    }
+}
+
 TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
     for (bool byButton : {true, false}) {
         SCOPED_TRACE(byButton ? "OK button" : "close box");
