@@ -17,7 +17,7 @@ SireCatalogue::SireCatalogue(Game& game) : game_(game) {
     const int w = client.width();
     const int h = (client.height() - kPageHeight) / (kSiresPerPage + 2);
 
-    page_ = new QLabel(this);
+    page_ = newLabel(this);
     page_->setObjectName(QStringLiteral("lblPAGE"));
     page_->setGeometry(0, 0, w, kPageHeight);
     page_->setAlignment(Qt::AlignCenter);
