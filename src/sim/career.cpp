@@ -1,13 +1,14 @@
 // pekorina-sim career: plays a whole career from a script of the player's acts, on the same road
 // the game's windows follow, and prints what each act brought.
 
+#include "career/career.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "breeding/breeding.h"
-#include "career/career.h"
 #include "files/homeMadeDam.h"
 #include "flow/flow.h"
 #include "sim/commands.h"
@@ -96,8 +97,8 @@ std::string parseAct(std::string_view line, const std::vector<std::string_view>&
     }
     if (key == "train") {
         act.kind = ActKind::Train;
-        if (words.size() == 2 && parseWhole(words[1], act.number) && act.number >= kStrongTraining &&
-            act.number <= kRest)
+        if (words.size() == 2 && parseWhole(words[1], act.number) &&
+            act.number >= kStrongTraining && act.number <= kRest)
             return {};
         return "train takes 0 strong, 1 normal, 2 light or 3 rest";
     }
@@ -199,7 +200,8 @@ class Career {
                 pickSire(act.number);
                 return {};
             case ActKind::Name:
-                if (const NameCheck c = flow_.nameFoal(act.text); c.verdict != NameVerdict::Accepted)
+                if (const NameCheck c = flow_.nameFoal(act.text);
+                    c.verdict != NameVerdict::Accepted)
                     return {c.message};
                 return {};
             case ActKind::Train: {
@@ -285,7 +287,6 @@ void putWhole(std::string& out, const char* label, long long v) {
     out += std::to_string(v);
 }
 
-
 // The lines of an act that was played. The week's numbers are read after the act has ended the
 // week: ending it moves the calendar only, so they are the week's own.
 std::string actLines(const Act& act, const Played& p, const Career& c) {
@@ -342,8 +343,7 @@ std::string actLines(const Act& act, const Played& p, const Career& c) {
 
 int runCareer(const std::vector<std::string>& args) {
     std::vector<std::string> operands;
-    if (int status = parseArguments("career", args, {}, operands); status != kExitOk)
-        return status;
+    if (int status = parseArguments("career", args, {}, operands); status != kExitOk) return status;
     if (operands.size() != 2) {
         std::fprintf(stderr, "usage: pekorina-sim career SCRIPT RANDOMS\n");
         return kExitBadInput;

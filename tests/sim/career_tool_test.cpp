@@ -137,7 +137,8 @@ Career playCareer() {
             if (!flow.weekView().raceHeld && c.restWeekAct < 0)
                 c.restWeekAct = static_cast<int>(c.script.size());
             flow.train(week % 4);
-            act("train " + std::to_string(week % 4), weekLine(g, week, "train " + std::to_string(week % 4)));
+            act("train " + std::to_string(week % 4),
+                weekLine(g, week, "train " + std::to_string(week % 4)));
         }
     }
     EXPECT_EQ(flow.phase(), Phase::Retirement);
@@ -198,8 +199,8 @@ TEST_F(CareerTool, ARaceEndsAsTraceEndsTheSameRace) {
 
     dir.put("setup", c.firstRaceSetup);
     dir.put("race.randoms", numbersText(c.firstRaceNumbers));
-    const test::SimRun traced = test::runSim("trace '" + dir.file("setup") + "' '" +
-                                             dir.file("race.randoms") + "'");
+    const test::SimRun traced =
+        test::runSim("trace '" + dir.file("setup") + "' '" + dir.file("race.randoms") + "'");
     ASSERT_EQ(traced.status, 0);
     const std::string result = traced.out.substr(traced.out.rfind("result "));
     const std::string raceLine = c.printed[acts - 1];
@@ -218,8 +219,8 @@ TEST_F(CareerTool, TheFoalOfAHomeMadeDamIsTheFoalBreedConceives) {
     ASSERT_EQ(r.out.rfind("dam " + code + "\nfoal ", 0), 0u) << r.out;
 
     // breed draws no dam for a dam file: its stream starts where the first dam's draws ended.
-    dir.put("after.randoms",
-            numbersText({c.numbers.begin() + static_cast<long>(c.damDrawNumbers), c.numbers.end()}));
+    dir.put("after.randoms", numbersText({c.numbers.begin() + static_cast<long>(c.damDrawNumbers),
+                                          c.numbers.end()}));
     const test::SimRun bred = test::runSim("breed --sire 8 --dam '" + dir.file("home/MData.dat") +
                                            "' '" + dir.file("after.randoms") + "'");
     ASSERT_EQ(bred.status, 0);
