@@ -18,5 +18,6 @@ int runPrv(const std::vector<std::string>& args);
 int runTrace(const std::vector<std::string>& args);
 int runForecast(const std::vector<std::string>& args);
 int runRace(const std::vector<std::string>& args);
+int runCareer(const std::vector<std::string>& args);
 
 }  // namespace pekorina::sim

@@ -29,12 +29,8 @@ int refuse(std::string_view message) {
     return kExitBadInput;
 }
 
-namespace {
-
-// Tells why the file at `path` could not be read, in the tool's words; false when `read` is no
-// failure to read (the file was read, whatever its contents).
-bool refuseUnread(const FileResult& read, const char* what, const std::string& path,
-                  std::size_t maxBytes) {
+std::string unreadReason(const FileResult& read, const char* what, const std::string& path,
+                         std::size_t maxBytes) {
     // The tool speaks English; the result's message is the game's Japanese one.
     std::string reason;
     switch (read.kind) {
@@ -48,9 +44,19 @@ bool refuseUnread(const FileResult& read, const char* what, const std::string& p
             reason = std::strerror(read.systemError);
             break;
         default:
-            return false;
+            return {};
     }
-    refuse(std::string("cannot read ") + what + " " + path + ": " + reason);
+    return std::string("cannot read ") + what + " " + path + ": " + reason;
+}
+
+namespace {
+
+// Tells why the file at `path` could not be read; false when `read` is no failure to read.
+bool refuseUnread(const FileResult& read, const char* what, const std::string& path,
+                  std::size_t maxBytes) {
+    const std::string why = unreadReason(read, what, path, maxBytes);
+    if (why.empty()) return false;
+    refuse(why);
     return true;
 }
 

@@ -21,6 +21,11 @@ inline constexpr std::size_t kMaxRandomsBytes = 16 * 1024 * 1024;
 // so it cannot drive the terminal.
 std::string printable(std::string_view text);
 
+// Why the file at `path` could not be read at all, in the tool's words: "cannot read WHAT PATH:
+// REASON"; empty when `read` is no failure to read (the file was read, whatever its contents).
+std::string unreadReason(const FileResult& read, const char* what, const std::string& path,
+                         std::size_t maxBytes = kMaxFileBytes);
+
 // Reads the file at `path` through the game's bounded reader. On a refusal prints one line
 // "pekorina-sim: cannot read WHAT PATH: REASON" on standard error and returns false.
 bool readInput(const std::string& path, const char* what, std::string& out,

@@ -1,4 +1,5 @@
-// pekorina-sim: the game's rules without windows, for planning breedings and replaying races.
+// pekorina-sim: the game's rules without windows, for planning breedings, replaying races and
+// playing whole careers from a script.
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +29,7 @@ const Command kCommands[] = {
     {"forecast", pekorina::sim::runForecast, "forecast SETUP"},
     {"race", pekorina::sim::runRace,
      "race [--distance 0|1|2] [--runs N] [--seed S] [--jobs J] [--json] FILE1 ... FILE6"},
+    {"career", pekorina::sim::runCareer, "career SCRIPT RANDOMS"},
 };
 
 bool isHelp(std::string_view arg) {

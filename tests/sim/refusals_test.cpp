@@ -129,6 +129,8 @@ TEST(SimTool, RefusesHostileInputsWithOneLineAndStatusTwo) {
         {{"breed", "--sire", "8", "--dam", d.file("fifo"), randoms}, "not a regular file"},
         {{"breed", "--sire", "8", "--dam", dam, d.file("big.randoms")}, "larger than"},
         {{"breed", "--sire", "8", "--dam", d.file("bell\a\x1b[2J\xc2\x9b")}, "bell??[2J?"},
+        {{"career", "/dev/zero", randoms}, "not a regular file"},
+        {{"career", d.file("fifo"), randoms}, "not a regular file"},
         {{"trace", setup}, "usage"},
         {{"frobnicate"}, "unknown command: frobnicate"},
         {{}, "no command"},
@@ -160,7 +162,7 @@ TEST(SimTool, HelpPrintsTheUsageAndSucceeds) {
         EXPECT_EQ(r.err, "");
     }
     const SimResult all = runSim(d, {"--help"});
-    for (const char* command : {"breed", "prv", "trace", "forecast", "race"})
+    for (const char* command : {"breed", "prv", "trace", "forecast", "race", "career"})
         EXPECT_NE(all.out.find(std::string("pekorina-sim ") + command + " "), std::string::npos);
     EXPECT_EQ(runSim(d, {"trace", "--help"}).out, "usage:\n  pekorina-sim trace SETUP RANDOMS\n");
 }
@@ -174,6 +176,7 @@ TEST(SimTool, AnOutputThatCannotBeWrittenFailsWithStatusFourAndTheReason) {
     // Abilities 1.5, 9.8, 0 and 2.6, sire 141.
     d.put("kaki.prv", "kaki/ 48/ 20\r\nv2\r\nAAAPAADUAAAAAABAAAFJAAFLAAAB\r\n");
     const std::string mouse = d.file("kaki.prv");
+    d.put("script", "dam random\nsire 8\nname ハヤテ\ntrain 0\n");
 
     const std::vector<std::vector<std::string>> commands = {
         {"breed", "--sire", "8", "--dam", std::string(45, '0'), d.file("randoms")},
@@ -183,6 +186,7 @@ TEST(SimTool, AnOutputThatCannotBeWrittenFailsWithStatusFourAndTheReason) {
         {"forecast", d.file("setup")},
         {"race", "--runs", "5", "--seed", "1", mouse, mouse, mouse, mouse, mouse, mouse},
         {"race", "--json", "--runs", "5", mouse, mouse, mouse, mouse, mouse, mouse},
+        {"career", d.file("script"), d.file("randoms")},
         {"--help"},
         {"--version"},
     };

@@ -1,0 +1,386 @@
+// pekorina-sim career: plays a whole career from a script of the player's acts, on the same road
+// the game's windows follow, and prints what each act brought.
+
+#include "career/career.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "breeding/breeding.h"
+#include "files/homeMadeDam.h"
+#include "flow/flow.h"
+#include "sim/commands.h"
+#include "sim/input.h"
+#include "sim/options.h"
+#include "sim/output.h"
+#include "state/random.h"
+#include "state/tables.h"
+#include "state/text.h"
+
+namespace pekorina::sim {
+
+namespace {
+
+// --- The script -------------------------------------------------------------------------------
+
+enum class ActKind { DamRandom, DamHome, Sire, Name, Train, Race };
+
+struct Act {
+    ActKind kind = ActKind::DamRandom;
+    int number = 0;    // the catalogue row of `sire`, the option of `train`
+    std::string text;  // the file of `dam home`, the name of `name`
+    int line = 0;      // in the script, from 1
+};
+
+const char* actWord(ActKind kind) {
+    switch (kind) {
+        case ActKind::DamRandom:
+            return "dam random";
+        case ActKind::DamHome:
+            return "dam home";
+        case ActKind::Sire:
+            return "sire";
+        case ActKind::Name:
+            return "name";
+        case ActKind::Train:
+            return "train";
+        case ActKind::Race:
+            return "race";
+    }
+    return "";
+}
+
+// The rest of `line` after the word `word` (a view into it), blanks around it dropped.
+std::string restOfLine(std::string_view line, std::string_view word) {
+    const std::size_t from = static_cast<std::size_t>(word.data() - line.data()) + word.size();
+    return std::string(trimBlanks(line.substr(from)));
+}
+
+// The game reads its home-made dam under one name only, so the script's file must carry it.
+bool isHomeMadeDamFile(std::string_view path) {
+    const std::string_view name = kHomeMadeDamFile;
+    if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) return false;
+    return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
+}
+
+// Reads one line into an act; returns why it cannot be read, or "".
+std::string parseAct(std::string_view line, const std::vector<std::string_view>& words, Act& act) {
+    const std::string_view key = words[0];
+    if (key == "dam") {
+        if (words.size() == 2 && words[1] == "random") {
+            act.kind = ActKind::DamRandom;
+            return {};
+        }
+        if (words.size() >= 3 && words[1] == "home") {
+            act.kind = ActKind::DamHome;
+            act.text = restOfLine(line, words[1]);
+            if (!isHomeMadeDamFile(act.text))
+                return std::string("dam home takes a file named ") + kHomeMadeDamFile +
+                       ", the only one the game reads: " + act.text;
+            return {};
+        }
+        return "dam takes random or home FILE";
+    }
+    if (key == "sire") {
+        act.kind = ActKind::Sire;
+        if (words.size() == 2 && parseWhole(words[1], act.number) && act.number >= 0 &&
+            act.number < kSireCount)
+            return {};
+        return "sire takes a catalogue row 0..35";
+    }
+    if (key == "name") {
+        act.kind = ActKind::Name;
+        act.text = restOfLine(line, words[0]);
+        return {};
+    }
+    if (key == "train") {
+        act.kind = ActKind::Train;
+        if (words.size() == 2 && parseWhole(words[1], act.number) &&
+            act.number >= kStrongTraining && act.number <= kRest)
+            return {};
+        return "train takes 0 strong, 1 normal, 2 light or 3 rest";
+    }
+    if (key == "race") {
+        act.kind = ActKind::Race;
+        return words.size() == 1 ? std::string() : "race takes nothing";
+    }
+    return "unknown act: " + std::string(key);
+}
+
+// One act a line; blank lines and lines starting with "#" skipped. False with "line N: WHY" for
+// the first line that is no act.
+bool parseScript(const std::string& text, std::vector<Act>& acts, std::string& error) {
+    std::string_view rest = text;
+    for (int lineNo = 1; !rest.empty(); ++lineNo) {
+        const std::size_t eol = rest.find('\n');
+        const std::string_view line = rest.substr(0, eol);
+        rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+        const std::vector<std::string_view> words = splitWords(line);
+        if (words.empty() || words[0].front() == '#') continue;
+        Act act;
+        act.line = lineNo;
+        if (const std::string why = parseAct(line, words, act); !why.empty()) {
+            error = "line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        }
+        acts.push_back(std::move(act));
+    }
+    return true;
+}
+
+// --- The career -------------------------------------------------------------------------------
+
+// What became of one act, beyond what the records hold.
+struct Played {
+    std::string refusal;  // why the act was refused; empty when it was played
+    int week = -1;        // the week a `train` or `race` spent
+    int distance = 3;     // the distance of its race
+};
+
+// The acts a phase of the road takes, for a refusal.
+std::string expected(Phase phase, ActKind kind) {
+    switch (phase) {
+        case Phase::Idle:
+            return "the script starts with dam random";
+        case Phase::DamChoice:
+            return "expected dam random, dam home FILE or sire ROW";
+        case Phase::Naming:
+            return "expected name NAME";
+        case Phase::Week:
+            return "expected train K or race";
+        default:
+            break;
+    }
+    if (kind == ActKind::Train || kind == ActKind::Race)
+        return "more weeks than the career has (" + std::to_string(kCareerWeeks) + ")";
+    return "the career is over";
+}
+
+bool inOrder(Phase phase, ActKind kind) {
+    switch (kind) {
+        case ActKind::DamRandom:
+            return phase == Phase::Idle || phase == Phase::DamChoice;
+        case ActKind::DamHome:
+        case ActKind::Sire:
+            return phase == Phase::DamChoice;
+        case ActKind::Name:
+            return phase == Phase::Naming;
+        case ActKind::Train:
+        case ActKind::Race:
+            return phase == Phase::Week;
+    }
+    return false;
+}
+
+// A game without windows, played one act at a time as the player makes it.
+class Career {
+  public:
+    explicit Career(std::vector<double> numbers) : replay_(std::move(numbers)) {
+        // As the game starts: nothing in progress, at the title.
+        flow_.resetGame();
+    }
+
+    // Plays the act; throws RandomExhausted when the numbers run out on the way.
+    Played play(const Act& act) {
+        if (!inOrder(flow_.phase(), act.kind))
+            return {actWord(act.kind) + std::string(" out of order: ") +
+                    expected(flow_.phase(), act.kind)};
+        switch (act.kind) {
+            case ActKind::DamRandom:
+                if (flow_.phase() == Phase::Idle)
+                    flow_.newGame();
+                else
+                    flow_.drawAnotherDam();
+                return {};
+            case ActKind::DamHome:
+                return takeHomeMadeDam(act.text);
+            case ActKind::Sire:
+                pickSire(act.number);
+                return {};
+            case ActKind::Name:
+                if (const NameCheck c = flow_.nameFoal(act.text);
+                    c.verdict != NameVerdict::Accepted)
+                    return {c.message};
+                return {};
+            case ActKind::Train: {
+                Played p;
+                p.week = g_.week;
+                flow_.train(act.number);
+                return p;
+            }
+            case ActKind::Race:
+                return race();
+        }
+        return {};
+    }
+
+    const GameState& state() const { return g_; }
+    const RaceField& field() const { return f_; }
+    const Flow& flow() const { return flow_; }
+    std::size_t numbersUsed() const { return replay_.used(); }
+
+  private:
+    Played takeHomeMadeDam(const std::string& path) {
+        // The game reads the home-made dam in its own folder: here the file's.
+        g_.appDir = path.substr(0, path.size() - std::string_view(kHomeMadeDamFile).size());
+        const FileResult r = flow_.takeHomeMadeDam();
+        if (r.ok()) return {};
+        if (std::string unread = unreadReason(r, "dam file", path); !unread.empty())
+            return {std::move(unread)};
+        return {path + ": " + r.message};
+    }
+
+    // The catalogue opens on the dam's page; the player turns the shorter way to the row's page.
+    void pickSire(int row) {
+        flow_.acceptDam();
+        const int page = row / kSiresPerPage;
+        while (g_.sirePage != page) {
+            if ((page - g_.sirePage + kSirePages) % kSirePages <= kSirePages / 2)
+                flow_.nextPage();
+            else
+                flow_.previousPage();
+        }
+        flow_.pickSire(row % kSiresPerPage);
+        flow_.confirmMating();
+    }
+
+    Played race() {
+        Played p;
+        p.week = g_.week;
+        if (!flow_.weekView().raceHeld) return {"no race in week " + std::to_string(g_.week)};
+        p.distance = g_.raceDistance;
+        flow_.enterRace();
+        flow_.dismissNewspaper();
+        flow_.pressStart();
+        // Every race ends: the end-of-race limit places whoever has not finished.
+        while (flow_.phase() == Phase::Racing) flow_.tick();
+        flow_.dismissResults();
+        return p;
+    }
+
+    GameState g_;
+    RaceField f_;
+    ReplayRandom replay_;
+    Random* random_ = &replay_;
+    Flow flow_{g_, f_, random_};
+};
+
+// --- What is printed --------------------------------------------------------------------------
+
+void putValue(std::string& out, double v) {
+    out += ' ';
+    appendShortest(out, v);
+}
+
+void putNumber(std::string& out, const char* label, double v) {
+    out += ' ';
+    out += label;
+    putValue(out, v);
+}
+
+void putWhole(std::string& out, const char* label, long long v) {
+    out += ' ';
+    out += label;
+    out += ' ';
+    out += std::to_string(v);
+}
+
+// The lines of an act that was played. The week's numbers are read after the act has ended the
+// week: ending it moves the calendar only, so they are the week's own.
+std::string actLines(const Act& act, const Played& p, const Career& c) {
+    const GameState& g = c.state();
+    std::string s;
+    switch (act.kind) {
+        case ActKind::Sire:
+            s = "dam " + g.damCode + "\nfoal " + g.pedigreeCode;
+            for (double v : {g.topSpeed, g.stamina, g.acceleration, g.spurt}) putValue(s, v);
+            s += '\n';
+            return s;
+        case ActKind::Race: {
+            const RaceField& f = c.field();
+            s = "race " + std::to_string(p.week);
+            putWhole(s, "distance", p.distance);
+            putWhole(s, "slot", g.playerSlot);
+            s += " result";
+            for (const Runner& r : f.runners) s += ' ' + std::to_string(r.placing);
+            putWhole(s, "steps", f.stepCount);
+            s += '\n';
+            break;
+        }
+        case ActKind::Train:
+            break;
+        default:
+            return s;
+    }
+    s += "week " + std::to_string(p.week);
+    if (act.kind == ActKind::Train)
+        putWhole(s, "train", act.number);
+    else
+        s += " race";
+    putWhole(s, "condition", g.condition);
+    putWhole(s, "trend", g.conditionTrend);
+    putWhole(s, "rank", g.rank);
+    putNumber(s, "races", g.races);
+    putWhole(s, "wins", g.wins);
+    putNumber(s, "topSpeed", g.topSpeed);
+    putNumber(s, "stamina", g.stamina);
+    putNumber(s, "acceleration", g.acceleration);
+    putNumber(s, "spurt", g.spurt);
+    s += '\n';
+    if (c.flow().phase() == Phase::Retirement) {
+        s += "retire";
+        putNumber(s, "races", g.races);
+        putWhole(s, "wins", g.wins);
+        putWhole(s, "rank", g.rank);
+        s += '\n';
+    }
+    return s;
+}
+
+}  // namespace
+
+int runCareer(const std::vector<std::string>& args) {
+    std::vector<std::string> operands;
+    if (int status = parseArguments("career", args, {}, operands); status != kExitOk) return status;
+    if (operands.size() != 2) {
+        std::fprintf(stderr, "usage: pekorina-sim career SCRIPT RANDOMS\n");
+        return kExitBadInput;
+    }
+    const std::string& scriptPath = operands[0];
+    const std::string& randomsPath = operands[1];
+    std::string text, error;
+    std::vector<Act> acts;
+    if (!readInput(scriptPath, "SCRIPT", text)) return kExitBadInput;
+    if (!parseScript(text, acts, error)) return refuse("career: " + scriptPath + ": " + error);
+    std::vector<double> numbers;
+    if (!readInput(randomsPath, "RANDOMS", text, kMaxRandomsBytes)) return kExitBadInput;
+    if (!parseRandomStream(text, numbers, error))
+        return refuse("career: " + randomsPath + ": " + error);
+
+    Career career(std::move(numbers));
+    for (const Act& act : acts) {
+        Played played;
+        try {
+            played = career.play(act);
+        } catch (const RandomExhausted&) {
+            std::fflush(stdout);
+            std::fprintf(stderr,
+                         "pekorina-sim: career: the RANDOMS file ran out after %zu numbers, at "
+                         "line %d of the script\n",
+                         career.numbersUsed(), act.line);
+            return kExitStreamUsedUp;
+        }
+        if (!played.refusal.empty()) {
+            // What was played before the refused act stays printed, before the reason.
+            std::fflush(stdout);
+            return refuse("career: " + scriptPath + ": line " + std::to_string(act.line) + ": " +
+                          played.refusal);
+        }
+        std::fputs(actLines(act, played, career).c_str(), stdout);
+    }
+    return kExitOk;
+}
+
+}  // namespace pekorina::sim
