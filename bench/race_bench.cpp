@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "race/race.h"
+#include "support/mice.h"
 
 namespace {
 
@@ -28,16 +29,9 @@ class CycleRandom final : public Random {
     std::size_t pos_ = 0;
 };
 
+// A rank A mouse at week 10.
 GameState careerRace(int distance) {
-    GameState g;
-    g.rank = 3;
-    g.week = 10;
-    g.mouseName = "ペコ";
-    g.topSpeed = 16;
-    g.stamina = 40;
-    g.acceleration = 1.8;
-    g.spurt = 2;
-    g.condition = 70;
+    GameState g = test::withMouse({});
     g.raceDistance = static_cast<std::int16_t>(distance);
     return g;
 }

@@ -154,8 +154,7 @@ class Flow {
 
     // --- Private race -------------------------------------------------------------------------
     // A file picked in the registration window; see readEntryFile.
-    bool pickEntryFile(const std::string& dir, const std::string& fileName,
-                       RegisteredMouse& mouse);
+    bool pickEntryFile(const std::string& dir, const std::string& fileName, RegisteredMouse& mouse);
     void registerEntry(int distance);
     void closeRegistration();
 

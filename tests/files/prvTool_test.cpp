@@ -8,6 +8,7 @@
 #include "files/registration.h"
 #include "files/tempDir.h"
 #include "sim/commands.h"
+#include "support/mice.h"
 #include "support/runSim.h"
 
 namespace pekorina {
@@ -18,16 +19,15 @@ using test::SimRun;
 
 TEST(PrvTool, ShowsGoodFilesAndExitsTwoWhenAnyIsBroken) {
     test::TempDir app;
-    GameState g;
+    GameState g = test::withMouse({.name = "表チュウ",
+                                   .races = 48,
+                                   .wins = 20,
+                                   .topSpeed = 9.87,
+                                   .stamina = 12.3,
+                                   .acceleration = 1.05,
+                                   .spurt = 2,
+                                   .pedigreeCode = "000"});
     g.appDir = app.dir();
-    g.mouseName = "表チュウ";
-    g.races = 48;
-    g.wins = 20;
-    g.topSpeed = 9.87;
-    g.stamina = 12.3;
-    g.acceleration = 1.05;
-    g.spurt = 2;
-    g.pedigreeCode = "000";
     ASSERT_TRUE(writeRegistrationFile(g).ok());
     app.put("broken.prv", "no slashes\r\n");
     const std::string good = "'" + app.file("表チュウ.prv") + "'";

@@ -11,6 +11,7 @@
 #include "files/tempDir.h"
 #include "state/tables.h"
 #include "state/text.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {
@@ -24,16 +25,14 @@ std::string cp932(const std::string& utf8) {
 }
 
 GameState retiredMouse(const std::string& name) {
-    GameState g;
-    g.mouseName = name;
-    g.races = 48;
-    g.wins = 20;
-    g.topSpeed = 1.5;
-    g.stamina = 9.87;
-    g.acceleration = 0.04;
-    g.spurt = 2.6;
-    g.pedigreeCode = "141" + std::string(42, '0');
-    return g;
+    return test::withMouse({.name = name,
+                            .races = 48,
+                            .wins = 20,
+                            .topSpeed = 1.5,
+                            .stamina = 9.87,
+                            .acceleration = 0.04,
+                            .spurt = 2.6,
+                            .pedigreeCode = "141" + std::string(42, '0')});
 }
 
 // 15, 98, 0, 26, their sum 139, sire 141, one "P" among the first 24 letters.

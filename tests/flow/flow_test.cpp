@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/tempDir.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {
@@ -70,9 +71,9 @@ struct Road {
 };
 
 const std::vector<std::string> kResetRequests = {
-    "track open",  "close fKETO", "close KEKA", "close KETO", "close LAST", "close MAIN",
-    "close mKETO", "close NAME",  "close NEWS", "close PR",   "close RACE", "close TT",
-    "mode 0"};
+    "track open", "close fKETO", "close KEKA", "close KETO", "close LAST",
+    "close MAIN", "close mKETO", "close NAME", "close NEWS", "close PR",
+    "close RACE", "close TT",    "mode 0"};
 
 TEST(Flow, TheBreedingRoadToTheFirstWeek) {
     Road r;
@@ -166,12 +167,11 @@ TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
     r.out.take();
     r.flow.enterRace();
     EXPECT_EQ(r.flow.phase(), Phase::Newspaper);
-    EXPECT_EQ(r.out.take(),
-              (std::vector<std::string>{"stop music", "show NEWS", "close MAIN"}));
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"stop music", "show NEWS", "close MAIN"}));
     r.flow.dismissNewspaper();
     EXPECT_EQ(r.flow.phase(), Phase::RaceStart);
-    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close NEWS", "stop music", "show RACE",
-                                                      "cue fanfale1"}));
+    EXPECT_EQ(r.out.take(),
+              (std::vector<std::string>{"close NEWS", "stop music", "show RACE", "cue fanfale1"}));
     r.flow.pressStart();
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"show RACE", "cue people1"}));
     r.runRace();
@@ -196,13 +196,9 @@ TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
 
 TEST(Flow, APrivateRaceOfSixFilesEndsIdle) {
     test::TempDir dir;
-    GameState mouse;
+    GameState mouse =
+        test::withMouse({.name = "ハヤテ", .topSpeed = 12, .stamina = 20, .acceleration = 2});
     mouse.appDir = dir.dir();
-    mouse.mouseName = "ハヤテ";
-    mouse.topSpeed = 12;
-    mouse.stamina = 20;
-    mouse.acceleration = 2;
-    mouse.spurt = 2;
     ASSERT_TRUE(writeRegistrationFile(mouse).ok());
 
     Road r;

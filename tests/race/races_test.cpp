@@ -13,6 +13,7 @@
 #include "race/race.h"
 #include "race_fixtures.h"
 #include "sim/commands.h"
+#include "support/mice.h"
 #include "support/runSim.h"
 
 namespace pekorina {
@@ -74,15 +75,9 @@ TEST(WholeRaceTest, EveryDistanceAndVariantEndsWithEachPlaceOnce) {
     for (int distance = 0; distance < 3; ++distance) {
         for (int variant = 0; variant < 2; ++variant) {
             for (int rank = 0; rank <= 4; ++rank) {
-                GameState g;
-                g.rank = rank;
-                g.week = rank == 4 ? 34 : 10;  // rank S with the acceleration-18 runner
-                g.mouseName = "ペコ";
-                g.topSpeed = 14;
-                g.stamina = 40;
-                g.acceleration = 1.8;
-                g.spurt = 2;
-                g.condition = 60;
+                // Rank S in week 34 meets the acceleration-18 runner.
+                GameState g = test::withMouse(
+                    {.week = rank == 4 ? 34 : 10, .rank = rank, .condition = 60, .topSpeed = 14});
                 RaceField f;
                 ReplayRandom r(stream(seed++, 200000));
                 makeField(g, f, r);

@@ -19,6 +19,7 @@
 #include "files/registration.h"
 #include "state/text.h"
 #include "support/TestGame.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {
@@ -64,15 +65,14 @@ class OpenWatch {
 
 // A registration file of a healthy mouse carrying the given name on its first line.
 bool writeMouse(const QString& path, const QString& name) {
-    GameState g;
-    g.mouseName = "X";
-    g.races = 48;
-    g.wins = 20;
-    g.topSpeed = 12;
-    g.stamina = 20;
-    g.acceleration = 5;
-    g.spurt = 5;
-    g.pedigreeCode = "001" + std::string(42, '0');
+    const GameState g = test::withMouse({.name = "X",
+                                         .races = 48,
+                                         .wins = 20,
+                                         .topSpeed = 12,
+                                         .stamina = 20,
+                                         .acceleration = 5,
+                                         .spurt = 5,
+                                         .pedigreeCode = "001" + std::string(42, '0')});
     std::string bytes;
     std::string cp932Name;
     if (!makeRegistrationFile(g, bytes).ok() || !toCp932(name.toStdString(), cp932Name))

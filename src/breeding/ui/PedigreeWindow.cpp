@@ -31,7 +31,7 @@ void PedigreeWindow::refresh() {
 
 QString PedigreeWindow::caption() const {
     return game_.flow.pedigreeShown() == PedigreeShown::Dam ? QStringLiteral("母チュウの血統")
-                                                           : QStringLiteral("チュウの血統");
+                                                            : QStringLiteral("チュウの血統");
 }
 
 WindowFactory pedigreeWindow() {

@@ -22,6 +22,7 @@
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
 #include "support/TestGame.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {
@@ -217,16 +218,16 @@ TEST(RetirementFlow, AWrittenFileNamesItsFolderWhichOneButtonOpens) {
 
 // A career at week 5, rank C, the player's mouse in slot 2, with a hand-made finish.
 void prepareCareerRace(TestGame& t) {
-    GameState& g = t.game.state;
-    g.mouseName = "ハヤテ";
-    g.week = 5;
-    g.rank = 1;
-    g.wins = 1;
-    g.races = 3;
-    g.condition = 75;
-    g.conditionTrend = 1;
-    g.topSpeed = 10;
-    g.stamina = 10;
+    test::putMouse(t.game.state, {.name = "ハヤテ",
+                                  .week = 5,
+                                  .rank = 1,
+                                  .condition = 75,
+                                  .races = 3,
+                                  .wins = 1,
+                                  .topSpeed = 10,
+                                  .stamina = 10,
+                                  .acceleration = 0,
+                                  .spurt = 0});
     t.shell->setEnabled(Menu::KETO, true);
     t.shell->setEnabled(Menu::NEW, false);
     t.shell->setEnabled(Menu::EXIT, true);

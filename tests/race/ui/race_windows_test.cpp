@@ -14,6 +14,7 @@
 #include "race/race.h"
 #include "race/ui/Race.h"
 #include "support/TestGame.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {
@@ -29,15 +30,14 @@ std::string lastCue(const TestGame& t) {
 
 // A named foal at the start of its career, quick enough to end a race soon.
 void weekZeroFoal(GameState& g) {
-    g.mouseName = "ハヤテ";
-    g.week = 0;
-    g.rank = 0;
-    g.condition = 50;
-    g.conditionTrend = 1;
-    g.topSpeed = 9.5;
-    g.stamina = 14;
-    g.acceleration = 1.2;
-    g.spurt = 1.5;
+    test::putMouse(g, {.name = "ハヤテ",
+                       .week = 0,
+                       .rank = 0,
+                       .condition = 50,
+                       .topSpeed = 9.5,
+                       .stamina = 14,
+                       .acceleration = 1.2,
+                       .spurt = 1.5});
 }
 
 TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
