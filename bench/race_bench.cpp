@@ -79,4 +79,30 @@ void BM_WholeRace(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeRace)->Arg(0)->Arg(1)->Arg(2);
 
+// Six mice with every ability at the most a registration file can carry: each runner makes some
+// twenty thousand one-pixel attempts a step. Arg: course variant (1 keeps the right edge closed
+// longer).
+void BM_SixGiants(benchmark::State& state) {
+    GameState g;
+    g.raceDistance = 2;
+    g.courseVariant = static_cast<std::uint8_t>(state.range(0));
+    RaceField f;
+    for (Runner& runner : f.runners) {
+        runner.topSpeed = runner.stamina = runner.acceleration = runner.spurt = 3276.7;
+    }
+    const RaceField fresh = f;
+    CycleRandom r(13);
+    long steps = 0;
+    for (auto _ : state) {
+        f = fresh;
+        startRace(g, f);
+        while (!raceStep(g, f, r).ended) ++steps;
+        benchmark::DoNotOptimize(f.runners[0].placing);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["steps/race"] =
+        benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SixGiants)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "race/race.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -88,15 +89,27 @@ constexpr bool within(int v, int lo, int hi) {
     return static_cast<unsigned>(v - lo) <= static_cast<unsigned>(hi - lo);
 }
 
-// Whether any of the others stands in the box, relative to runner i; no early exit, as the
-// branches cost more than the few boxes.
-template <typename InBox>
-int scan(const RaceField& f, int i, const Others& others, InBox inBox) {
+// Where another runner must stand, relative to runner i, to block a move: dx = x_j - x_i and
+// dy = y_j - y_i each within their bounds.
+struct Box {
+    int dxLo, dxHi, dyLo, dyHi;
+};
+constexpr Box kLeftBox{-32, -1, -31, 31};
+constexpr Box kRightBox{1, 32, -31, 31};
+constexpr Box kUpBox{-31, 31, -32, -1};
+constexpr Box kDownBox{-31, 31, 1, 32};
+constexpr std::array<Box, 4> kBoxes{kLeftBox, kRightBox, kUpBox, kDownBox};
+
+// Whether any of the others stands in the box; no early exit, as the branches cost more than the
+// few boxes.
+template <const Box& box>
+int scan(const RaceField& f, int i, const Others& others) {
     const Runner& me = f.runners[i];
     bool hit = false;
     for (int k = 0; k < others.count; ++k) {
         const Runner& o = f.runners[others.slots[k]];
-        hit |= inBox(me.x, static_cast<int>(me.y), o.x, static_cast<int>(o.y));
+        hit |= within(o.x - me.x, box.dxLo, box.dxHi) &
+               within(static_cast<int>(o.y) - me.y, box.dyLo, box.dyHi);
     }
     return hit ? kBlocked : kFree;
 }
@@ -115,9 +128,7 @@ int leftAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (x <= 1) return kBlocked;
     if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi - 32, xi - 1) & within(yj, yi - 31, yi + 31);
-    });
+    return scan<kLeftBox>(f, i, others);
 }
 
 int rightAnswer(const RaceField& f, int i, const Others& others) {
@@ -126,9 +137,7 @@ int rightAnswer(const RaceField& f, int i, const Others& others) {
     if (f.cameraStage < 8 && x + 32 >= 801) return kBlocked;
     if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottomMovingRight)
         return kInfieldBand;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi + 1, xi + 32) & within(yj, yi - 31, yi + 31);
-    });
+    return scan<kRightBox>(f, i, others);
 }
 
 int upAnswer(const RaceField& f, int i, const Others& others) {
@@ -137,18 +146,14 @@ int upAnswer(const RaceField& f, int i, const Others& others) {
     if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
     // The corner below and left of the infield: nobody climbs back up from there.
     if (y >= 200 && x <= 200) return kBlocked;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi - 31, xi + 31) & within(yj, yi - 32, yi - 1);
-    });
+    return scan<kUpBox>(f, i, others);
 }
 
 int downAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     if (y >= 569) return kBlocked;
     if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi - 31, xi + 31) & within(yj, yi + 1, yi + 32);
-    });
+    return scan<kDownBox>(f, i, others);
 }
 
 }  // namespace
@@ -250,6 +255,95 @@ void left(RaceField& f, int i, const Others& others) {
         shiftY(me, -1);
 }
 
+// An attempt depends on the runner's position only through comparisons of x or of y with fixed
+// lines: the edges, the infield band, the corner, the passing rows and the sides of the other
+// runners' boxes (the others stand still while one runner moves). Between two neighbouring lines
+// of one axis, a cell, every answer stays the same; so once an attempt has moved the runner a
+// pixel along that axis, the attempts after it move it on the same way until it leaves the cell.
+// A fast runner makes thousands of attempts a step, nearly all of them such repeats.
+
+enum class Axis { X, Y };
+
+// Where a new cell begins: a rule "v <= t" or "v > t" begins one at t + 1, "v >= t" or "v < t"
+// at t.
+constexpr std::array kColumnLines = {
+    2,                  // x <= 1: the left edge
+    kInfieldLeft - 32,  // x + 32 >= 201: level with the infield
+    200,                // x < 200: a refused right move sidesteps rather than passes
+    201,                // x <= 200: the corner below the infield
+    kInfieldRight + 1,  // x <= 600
+    801 - 32,           // x + 32 >= 801: the right edge
+};
+constexpr std::array kRowLines = {
+    2,                          // y <= 1: the top edge
+    kInfieldTop + 1,            // y > 168
+    200,                        // y >= 200: the corner below the infield
+    kInfieldBottomMovingRight,  // y < 399
+    kInfieldBottom,             // y < 400
+    401,                        // y > 400, y < 401: passing never climbs above row 400
+    450,                        // y <= 449: the lane below
+    551,                        // y < 551: the lane by a draw
+    569,                        // y >= 569: the bottom edge
+};
+
+// How many more one-pixel moves, after the one from p to p + step (step +1 or -1), keep the
+// runner in p's cell of the axis.
+int movesLeftInCell(const RaceField& f, const Others& others, Axis axis, int p, int step) {
+    // The first line beyond p in the direction of the move: above p going up, and going down the
+    // line that begins p's own cell.
+    long long bound = step > 0 ? LLONG_MAX : LLONG_MIN;
+    auto line = [&](long long at) {
+        if (step > 0 ? (p < at && at < bound) : (bound < at && at <= p)) bound = at;
+    };
+    if (axis == Axis::X)
+        for (int at : kColumnLines) line(at);
+    else
+        for (int at : kRowLines) line(at);
+    for (int k = 0; k < others.count; ++k) {
+        const Runner& o = f.runners[others.slots[k]];
+        const long long c = axis == Axis::X ? o.x : o.y;
+        for (const Box& box : kBoxes) {
+            // c - p within [lo, hi] exactly when p is within [c - hi, c - lo].
+            const int lo = axis == Axis::X ? box.dxLo : box.dyLo;
+            const int hi = axis == Axis::X ? box.dxHi : box.dyHi;
+            line(c - hi);
+            line(c - lo + 1);
+        }
+    }
+    if (bound == LLONG_MAX || bound == LLONG_MIN) return INT_MAX;
+    return static_cast<int>(step > 0 ? bound - 1 - p : p - bound);
+}
+
+// Below this many attempts left, looking for the cell costs more than it saves.
+constexpr int kWorthACell = 8;
+
+// Makes `attempts` attempts in one direction: every one that may differ from the one before in
+// full, the repeats within a cell at once.
+template <typename Attempt>
+void walk(RaceField& f, int i, const Others& others, int attempts, Attempt attempt) {
+    Runner& me = f.runners[i];
+    while (attempts > 0) {
+        const int x = me.x, y = me.y, lane = me.lane;
+        attempt();
+        --attempts;
+        // A lane chosen or switched changes what the next attempt does; choosing may have drawn.
+        if (me.lane != lane) continue;
+        if (me.x == x && me.y == y) return;  // nothing moved: every attempt left does the same
+        if (attempts < kWorthACell) continue;
+        if (me.x != x) {
+            const int step = me.x - x;
+            const int more = std::min(attempts, movesLeftInCell(f, others, Axis::X, x, step));
+            me.x += step * more;
+            attempts -= more;
+        } else {
+            const int step = me.y - y;
+            const int more = std::min(attempts, movesLeftInCell(f, others, Axis::Y, y, step));
+            shiftY(me, step * more);
+            attempts -= more;
+        }
+    }
+}
+
 }  // namespace
 
 void attemptDown(RaceField& f, int i) {
@@ -272,10 +366,10 @@ void moveByVelocity(RaceField& f, int i, Random& r) {
     const int sy = wholePart(f.runners[i].vy);
     const int sx = wholePart(f.runners[i].vx);
     const Others near = othersWithin(f, i, std::abs(sx) + std::abs(sy));
-    for (int n = 0; n < sy; ++n) down(f, i, near);
-    for (int n = 0; n < -sy; ++n) up(f, i, near);
-    for (int n = 0; n < sx; ++n) right(f, i, r, near);
-    for (int n = 0; n < -sx; ++n) left(f, i, near);
+    walk(f, i, near, sy, [&] { down(f, i, near); });
+    walk(f, i, near, -sy, [&] { up(f, i, near); });
+    walk(f, i, near, sx, [&] { right(f, i, r, near); });
+    walk(f, i, near, -sx, [&] { left(f, i, near); });
 }
 
 // --- The step ---------------------------------------------------------------------------------

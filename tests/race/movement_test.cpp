@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "race/race.h"
 #include "race_fixtures.h"
 
@@ -177,6 +180,64 @@ TEST(PassingTest, LaneChoiceAndMoves) {
         EXPECT_EQ(f.runners[0].y, c.ey) << c.what;
         EXPECT_EQ(f.runners[0].lane, c.elane) << c.what;
         EXPECT_EQ(r.used(), c.lane == 0 && c.y > 449 && c.y < 551 ? 1u : 0u) << c.what;
+    }
+}
+
+// A fast runner's walk is made in large steps where nothing can change; it must end exactly where
+// the walk of single attempts ends, with the same lane and the same draws, wherever it starts and
+// whoever stands near: at the edges, the band, the corner, the passing rows, among neighbours.
+TEST(MovementTest, FastWalkEndsWhereThePixelWalkEnds) {
+    std::mt19937 gen(2026);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen); };
+    auto near = [&](const int(&lines)[9], int lo, int hi) {
+        return std::clamp(lines[pick(0, 8)] + pick(-3, 3), lo, hi);
+    };
+    const int columns[9] = {1, 169, 200, 201, 600, 769, 300, 550, 1200};
+    const int rows[9] = {1, 169, 200, 399, 400, 401, 450, 551, 569};
+    auto speed = [&] {
+        switch (pick(0, 3)) {
+            case 0:
+                return 0.0;
+            case 1:
+                return pick(-20, 20) + 0.5;
+            default:
+                return pick(-3000, 3000) + 0.25;
+        }
+    };
+    for (int n = 0; n < 4000; ++n) {
+        RaceField f = parkedField();
+        f.cameraStage = pick(0, 8);
+        const int x = pick(0, 1) ? near(columns, 1, 1300) : pick(1, 800);
+        const int y = pick(0, 1) ? near(rows, 1, 569) : pick(1, 569);
+        place(f, 0, x, y, pick(0, 4) ? 4 : pick(0, 3));
+        for (int j = 1; j < kRunnerCount; ++j) {
+            if (pick(0, 3) == 0) continue;  // parked far away
+            place(f, j, std::max(1, x + pick(-80, 80)), std::clamp(y + pick(-80, 80), 1, 569));
+        }
+        Runner& me = f.runners[0];
+        me.lane = pick(0, 2);
+        const int lane = me.lane;
+        me.vx = speed();
+        me.vy = speed();
+
+        RaceField pixels = f;
+        ReplayRandom fast = test::same(0.3 + 0.1 * pick(0, 6), 4);
+        ReplayRandom slow = fast;
+        moveByVelocity(f, 0, fast);
+        const int sy = wholePart(me.vy), sx = wholePart(me.vx);
+        for (int k = 0; k < sy; ++k) attemptDown(pixels, 0);
+        for (int k = 0; k < -sy; ++k) attemptUp(pixels, 0);
+        for (int k = 0; k < sx; ++k) attemptRight(pixels, 0, slow);
+        for (int k = 0; k < -sx; ++k) attemptLeft(pixels, 0);
+
+        const Runner& want = pixels.runners[0];
+        SCOPED_TRACE(::testing::Message()
+                     << "case " << n << " from " << x << "," << y << " lane " << lane << " v "
+                     << me.vx << "," << me.vy << " stage " << f.cameraStage);
+        ASSERT_EQ(me.x, want.x);
+        ASSERT_EQ(me.y, want.y);
+        ASSERT_EQ(me.lane, want.lane);
+        ASSERT_EQ(fast.used(), slow.used());
     }
 }
 
