@@ -16,7 +16,7 @@ using test::place;
 
 enum Dir { Left, Right, Up, Down };
 
-int check(Dir d, const RaceField& f, int i) {
+Blocking check(Dir d, const RaceField& f, int i) {
     switch (d) {
         case Left:
             return checkLeft(f, i);
@@ -35,49 +35,51 @@ struct CheckCase {
     int x, y;    // runner 0
     int ox, oy;  // runner 1; far away when ox < 0
     int cameraStage;
-    int expected;
+    Blocking expected;
 };
 
 TEST(BlockingTest, AnswersByBoxEdgeAndBand) {
+    constexpr Blocking clear = Blocking::Free, blocked = Blocking::Blocked,
+                       band = Blocking::InfieldBand;
     const CheckCase cases[] = {
         // Runner boxes, inclusive and exclusive bounds.
-        {"left: neighbour 32 behind", Left, 700, 450, 668, 450, 0, 1},
-        {"left: neighbour 33 behind", Left, 700, 450, 667, 450, 0, 0},
-        {"left: neighbour 31 rows below", Left, 700, 450, 680, 481, 0, 1},
-        {"left: neighbour 32 rows below", Left, 700, 450, 680, 482, 0, 0},
-        {"right: neighbour 32 ahead", Right, 300, 450, 332, 450, 0, 1},
-        {"right: neighbour 33 ahead", Right, 300, 450, 333, 450, 0, 0},
-        {"right: level neighbour is not ahead", Right, 300, 450, 300, 450, 0, 0},
-        {"up: neighbour 32 above", Up, 700, 300, 700, 268, 0, 1},
-        {"up: neighbour 31 columns aside", Up, 700, 300, 731, 280, 0, 1},
-        {"up: neighbour 32 columns aside", Up, 700, 300, 732, 280, 0, 0},
-        {"down: neighbour 32 below", Down, 50, 250, 50, 282, 0, 1},
-        {"down: neighbour 33 below", Down, 50, 250, 50, 283, 0, 0},
+        {"left: neighbour 32 behind", Left, 700, 450, 668, 450, 0, blocked},
+        {"left: neighbour 33 behind", Left, 700, 450, 667, 450, 0, clear},
+        {"left: neighbour 31 rows below", Left, 700, 450, 680, 481, 0, blocked},
+        {"left: neighbour 32 rows below", Left, 700, 450, 680, 482, 0, clear},
+        {"right: neighbour 32 ahead", Right, 300, 450, 332, 450, 0, blocked},
+        {"right: neighbour 33 ahead", Right, 300, 450, 333, 450, 0, clear},
+        {"right: level neighbour is not ahead", Right, 300, 450, 300, 450, 0, clear},
+        {"up: neighbour 32 above", Up, 700, 300, 700, 268, 0, blocked},
+        {"up: neighbour 31 columns aside", Up, 700, 300, 731, 280, 0, blocked},
+        {"up: neighbour 32 columns aside", Up, 700, 300, 732, 280, 0, clear},
+        {"down: neighbour 32 below", Down, 50, 250, 50, 282, 0, blocked},
+        {"down: neighbour 33 below", Down, 50, 250, 50, 283, 0, clear},
         // Edges of the picture.
-        {"left edge", Left, 1, 450, -1, 0, 0, 1},
-        {"top edge", Up, 700, 1, -1, 0, 0, 1},
-        {"bottom edge", Down, 700, 569, -1, 0, 0, 1},
-        {"right edge before the last stage", Right, 769, 450, -1, 0, 7, 1},
-        {"right edge open at the last stage", Right, 769, 450, -1, 0, 8, 0},
-        {"right edge open at the last stage, far out", Right, 2000, 450, -1, 0, 8, 0},
+        {"left edge", Left, 1, 450, -1, 0, 0, blocked},
+        {"top edge", Up, 700, 1, -1, 0, 0, blocked},
+        {"bottom edge", Down, 700, 569, -1, 0, 0, blocked},
+        {"right edge before the last stage", Right, 769, 450, -1, 0, 7, blocked},
+        {"right edge open at the last stage", Right, 769, 450, -1, 0, 8, clear},
+        {"right edge open at the last stage, far out", Right, 2000, 450, -1, 0, 8, clear},
         // The infield band; it replaces a runner's answer.
-        {"left: band", Left, 600, 300, -1, 0, 0, 2},
-        {"left: right of the band", Left, 601, 300, -1, 0, 0, 0},
-        {"left: band beats a runner", Left, 500, 300, 470, 300, 0, 2},
-        {"right: column 168 is clear", Right, 168, 398, -1, 0, 0, 0},
-        {"right: band from column 169", Right, 169, 398, -1, 0, 0, 2},
-        {"right: band ends before row 399", Right, 169, 399, -1, 0, 0, 0},
-        {"up: band at row 399", Up, 400, 399, -1, 0, 0, 2},
-        {"down: band from column 169", Down, 169, 300, -1, 0, 0, 2},
-        {"down: column 168 is clear", Down, 168, 300, -1, 0, 0, 0},
-        {"down: band has no right end", Down, 700, 300, -1, 0, 0, 2},
-        {"down: row 168 is above the band", Down, 400, 168, -1, 0, 0, 0},
-        {"down: row 169 is in the band", Down, 400, 169, -1, 0, 0, 2},
+        {"left: band", Left, 600, 300, -1, 0, 0, band},
+        {"left: right of the band", Left, 601, 300, -1, 0, 0, clear},
+        {"left: band beats a runner", Left, 500, 300, 470, 300, 0, band},
+        {"right: column 168 is clear", Right, 168, 398, -1, 0, 0, clear},
+        {"right: band from column 169", Right, 169, 398, -1, 0, 0, band},
+        {"right: band ends before row 399", Right, 169, 399, -1, 0, 0, clear},
+        {"up: band at row 399", Up, 400, 399, -1, 0, 0, band},
+        {"down: band from column 169", Down, 169, 300, -1, 0, 0, band},
+        {"down: column 168 is clear", Down, 168, 300, -1, 0, 0, clear},
+        {"down: band has no right end", Down, 700, 300, -1, 0, 0, band},
+        {"down: row 168 is above the band", Down, 400, 168, -1, 0, 0, clear},
+        {"down: row 169 is in the band", Down, 400, 169, -1, 0, 0, band},
         // The corner below and left of the infield refuses moving up.
-        {"up: corner", Up, 200, 400, -1, 0, 0, 1},
-        {"up: corner far below", Up, 100, 560, -1, 0, 0, 1},
-        {"up: right of the corner", Up, 201, 400, -1, 0, 0, 0},
-        {"up: above the corner", Up, 100, 150, -1, 0, 0, 0},
+        {"up: corner", Up, 200, 400, -1, 0, 0, blocked},
+        {"up: corner far below", Up, 100, 560, -1, 0, 0, blocked},
+        {"up: right of the corner", Up, 201, 400, -1, 0, 0, clear},
+        {"up: above the corner", Up, 100, 150, -1, 0, 0, clear},
     };
     for (const CheckCase& c : cases) {
         RaceField f = parkedField();
