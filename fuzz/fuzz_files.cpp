@@ -1,13 +1,19 @@
-// Fuzzing the two readers of files that come from other players, and the promise of the writer
-// that whatever name it accepts comes back unchanged.
+// Fuzzing the two readers of files that come from other players, the promise of the writer that
+// whatever name it accepts comes back unchanged, and the readers of the tool's race set-ups and
+// streams of random numbers: what they accept, written again plainly, reads back the same.
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
+#include "race/race.h"
+#include "state/random.h"
 #include "state/tables.h"
 
 using namespace pekorina;
@@ -62,6 +68,57 @@ void nameRoundTrip(const std::string& name) {
     require(m.sireName == ancestorTable[16].ancestorName);
 }
 
+std::string numberText(double v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+void oneLineError(const std::string& error) {
+    require(!error.empty() && error.find('\n') == std::string::npos);
+}
+
+void raceSetup(const std::string& bytes) {
+    RaceSetup s;
+    std::string error;
+    if (!parseRaceSetup(bytes, s, error)) return oneLineError(error);
+    std::string again = "distance " + std::to_string(s.distance) + "\nvariant " +
+                        std::to_string(s.variant) + "\ndemo " + std::to_string(s.demo) + "\n";
+    for (int slot = 0; slot < kRunnerCount; ++slot) {
+        const Runner& r = s.runners[slot];
+        again += "runner " + std::to_string(slot);
+        for (double a : {r.topSpeed, r.stamina, r.acceleration, r.spurt}) {
+            require(a >= 0 && a <= 3276.7);
+            again += " " + numberText(a);
+        }
+        again += (r.name.empty() ? "" : " " + r.name) + "\nframe " + std::to_string(slot) + " " +
+                 std::to_string(r.frame) + "\n";
+    }
+    RaceSetup back;
+    require(parseRaceSetup(again, back, error));
+    require(back.distance == s.distance && back.variant == s.variant && back.demo == s.demo);
+    for (int slot = 0; slot < kRunnerCount; ++slot) {
+        const Runner &a = s.runners[slot], &b = back.runners[slot];
+        require(a.name == b.name && a.frame == b.frame && a.topSpeed == b.topSpeed &&
+                a.stamina == b.stamina && a.acceleration == b.acceleration && a.spurt == b.spurt);
+    }
+}
+
+void randomStream(const std::string& bytes) {
+    std::vector<double> numbers;
+    std::string error;
+    if (!parseRandomStream(bytes, numbers, error)) {
+        oneLineError(error);
+        return require(error.rfind("line ", 0) == 0);
+    }
+    std::string again;
+    for (double v : numbers) {
+        require(v >= 0 && v < 1);
+        again += numberText(v) + "\n";
+    }
+    std::vector<double> back;
+    require(parseRandomStream(again, back, error) && back == numbers);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -69,5 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     registration(bytes);
     homeMadeDam(bytes);
     if (size <= 64) nameRoundTrip(bytes);
+    raceSetup(bytes);
+    randomStream(bytes);
     return 0;
 }

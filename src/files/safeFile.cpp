@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "state/text.h"
+
 namespace pekorina {
 
 namespace {
@@ -36,15 +38,6 @@ bool writeAll(int fd, std::string_view bytes) {
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-// Length of the UTF-8 sequence starting with `lead`, 0 when it cannot start one.
-int sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
 }
 
 }  // namespace
@@ -113,20 +106,12 @@ FileResult writeFileAtomically(const std::string& path, std::string_view bytes) 
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (std::size_t i = 0; i < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        const int len = sequenceLength(lead);
-        if (len == 0 || i + len > name.size()) return false;
-        char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
-        for (int k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(name[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-        if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        const Utf8Char c = utf8At(name, i);
+        if (!c.valid) return false;
+        const char32_t cp = c.codePoint;
         if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
         if (cp == '/' || cp == '\\') return false;
-        i += static_cast<std::size_t>(len);
+        i += c.size;
     }
     return true;
 }

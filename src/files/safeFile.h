@@ -9,8 +9,9 @@
 
 namespace pekorina {
 
-// Our files are a few short lines; anything longer is not one of them. Capping the read keeps
-// memory bounded whatever a player hands us.
+// Our files are a few short lines; anything longer is not one of them. A file of at most 64 KiB
+// is read, one byte more is refused: capping the read keeps memory bounded whatever a player
+// hands us.
 inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 inline constexpr const char* kWriteFailedMessage = "ファイルを書き込めませんでした";
@@ -33,8 +34,9 @@ struct FileResult {
     static FileResult refusal(std::string message) { return {Kind::refused, std::move(message)}; }
 };
 
-// Reads a whole regular file of at most maxBytes. A FIFO, device or directory is refused before
-// a byte is read, so opening a hostile "file" can never block or stream forever.
+// Reads a whole regular file of at most maxBytes, maxBytes itself included. A FIFO, device or
+// directory is refused before a byte is read, so opening a hostile "file" can never block or
+// stream forever.
 FileResult readBoundedFile(const std::string& path, std::string& out,
                            std::size_t maxBytes = kMaxFileBytes);
 

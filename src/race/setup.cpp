@@ -1,22 +1,18 @@
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "race/race.h"
+#include "state/text.h"
 
 namespace pekorina {
 
 namespace {
 
 bool wholeIn(const std::string& word, int lo, int hi, int& out) {
-    std::size_t used = 0;
-    long v = 0;
-    try {
-        v = std::stol(word, &used);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (used != word.size() || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
+    int v = 0;
+    if (!parseWhole(word, v) || v < lo || v > hi) return false;
+    out = v;
     return true;
 }
 
@@ -49,11 +45,10 @@ bool parseRaceSetup(const std::string& text, RaceSetup& out, std::string& error)
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string key;
-        if (!(words >> key)) continue;
-        std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
+        const std::vector<std::string_view> words = splitWords(line);
+        if (words.empty()) continue;
+        const std::string key(words[0]);
+        const std::vector<std::string> args(words.begin() + 1, words.end());
 
         if (key == "distance" || key == "variant" || key == "demo") {
             const int hi = key == "distance" ? 2 : 1;
@@ -79,15 +74,9 @@ bool parseRaceSetup(const std::string& text, RaceSetup& out, std::string& error)
             if (haveRunner[slot]) return fail("runner " + args[0] + " given twice");
             haveRunner[slot] = true;
             // The name is the rest of the line after the six words, blanks inside kept.
-            if (args.size() > 5) {
-                std::size_t pos = 0;
-                for (int w = 0; w < 6; ++w) {
-                    pos = line.find_first_not_of(" \t", pos);
-                    pos = line.find_first_of(" \t", pos);
-                }
-                pos = line.find_first_not_of(" \t", pos);
-                r.name = line.substr(pos);
-                r.name.erase(r.name.find_last_not_of(" \t") + 1);
+            if (words.size() > 6) {
+                const std::size_t from = static_cast<std::size_t>(words[6].data() - line.data());
+                r.name = trimBlanks(std::string_view(line).substr(from));
             }
         } else if (key == "frame") {
             int slot = 0, frame = 0;

@@ -1,5 +1,6 @@
 #include "shell/InputRules.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -14,6 +15,8 @@ namespace {
 
 // Which press a window opened after: the property holds the press count at its opening.
 constexpr char kOpenedAfterPress[] = "pekorinaOpenedAfterPress";
+// Set on a button whose second press of a double click acts again.
+constexpr char kRepeatsOnDoubleClick[] = "pekorinaRepeatsOnDoubleClick";
 
 // The window a press lands in: a child window of the workspace, or a top-level one (a message box).
 QWidget* windowOf(QWidget* w) {
@@ -23,7 +26,18 @@ QWidget* windowOf(QWidget* w) {
     return nullptr;
 }
 
+// The second press of a double click, landing on a button that must not act twice.
+bool pressesButtonAgain(QWidget* target, const QMouseEvent& e) {
+    const auto* button = qobject_cast<QAbstractButton*>(target);
+    return e.type() == QEvent::MouseButtonDblClick && button &&
+           !button->property(kRepeatsOnDoubleClick).toBool();
+}
+
 }  // namespace
+
+void repeatOnDoubleClick(QAbstractButton* button) {
+    button->setProperty(kRepeatsOnDoubleClick, true);
+}
 
 InputRules::InputRules(QObject* parent) : QObject(parent) {}
 
@@ -59,13 +73,17 @@ bool InputRules::eventFilter(QObject* watched, QEvent* event) {
             if (!w) break;
             auto* e = static_cast<QMouseEvent*>(event);
             const QPoint at = e->globalPosition().toPoint();
-            // A press a widget ignores goes on to its parent: the same press, counted once.
-            if (presses_ > 0 && e->timestamp() == lastPressTime_ && at == lastPressAt_) break;
-            if (swallowsPress(w, *e)) {
+            // A press a widget ignores goes on to its parent: the same press, counted once. A
+            // double click may carry its first press's time and place, so the kind counts too.
+            if (presses_ > 0 && e->type() == lastPressType_ && e->timestamp() == lastPressTime_ &&
+                at == lastPressAt_)
+                break;
+            if (swallowsPress(w, *e) || pressesButtonAgain(w, *e)) {
                 swallowRelease_ = true;
                 return true;
             }
             ++presses_;
+            lastPressType_ = e->type();
             lastPressTime_ = e->timestamp();
             lastPressAt_ = at;
             break;

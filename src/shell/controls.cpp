@@ -1,6 +1,9 @@
 #include "shell/controls.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QPainter>
+#include <QUrl>
 
 namespace pekorina::ui {
 
@@ -11,10 +14,22 @@ QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<voi
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowTitle(main ? main->windowTitle() : QString());
+    box->setTextFormat(Qt::PlainText);
     box->setText(text);
     box->setStandardButtons(QMessageBox::Ok);
+    box->setDefaultButton(QMessageBox::Ok);
     if (afterOk) QObject::connect(box, &QMessageBox::finished, box, [afterOk] { afterOk(); });
     box->open();
+    return box;
+}
+
+QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString& folder) {
+    QMessageBox* box = showMessage(parent, text + QLatin1Char('\n') + folder);
+    QPushButton* open =
+        box->addButton(QString::fromUtf8(kOpenFolderCaption), QMessageBox::ActionRole);
+    open->setObjectName(QStringLiteral("openFolder"));
+    QObject::connect(open, &QPushButton::clicked,
+                     [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
     return box;
 }
 
@@ -33,11 +48,27 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QFont& font, QPoint at) {
+QLabel* newLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(parent);
+    // Before any text: rich text would be parsed, and its images loaded, as soon as it is set.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QFont& font, QPoint at) {
+    QLabel* label = newLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(font);
     label->move(at);
+    return label;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const QRect& at) {
+    QLabel* label = newLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    label->setGeometry(at);
     return label;
 }
 

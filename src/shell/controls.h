@@ -14,8 +14,14 @@
 namespace pekorina::ui {
 
 // The game's message box: the text, one OK button, the main window's caption. It opens without
-// blocking (window-modal); afterOk runs once the player has dismissed it.
+// blocking (window-modal); afterOk runs once the player has dismissed it. The text is shown as
+// the characters it is, never as markup: it may carry a folder's path.
 QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> afterOk = {});
+
+// The box that confirms a file written: the message, on a second line the folder it went into,
+// and beside OK a button that opens that folder in the desktop's file manager.
+QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString& folder);
+inline constexpr const char* kOpenFolderCaption = "フォルダを開く";
 
 // The client area of a child window, from its outer size in the window table.
 QSize clientSize(Win id);
@@ -23,8 +29,13 @@ QSize clientSize(Win id);
 // A command button at a fixed place.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& at);
 
-// A label at a fixed place in the given font.
+// Every label of the game is made here. Its text is plain, never markup: labels show names from
+// other players' files and the player's own, and markup there could load any local file.
+QLabel* newLabel(QWidget* parent, const QString& text = {});
+
+// A label at a fixed place in the given font: sized to its text, or the given rectangle.
 QLabel* makeLabel(QWidget* parent, const char* name, const QFont& font, QPoint at);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QFont& font, const QRect& at);
 
 // Paints a label's background and text with colours given as 0xRRGGBB.
 void paintLabel(QLabel* label, std::uint32_t background, std::uint32_t text);

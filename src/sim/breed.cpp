@@ -2,7 +2,6 @@
 // of one mating and sums up what the player can expect.
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +11,8 @@
 #include "files/homeMadeDam.h"
 #include "sim/commands.h"
 #include "sim/input.h"
+#include "sim/options.h"
+#include "sim/output.h"
 #include "state/GameState.h"
 #include "state/random.h"
 #include "state/tables.h"
@@ -35,19 +36,6 @@ int fail(const std::string& message) {
     return refuse("breed: " + message);
 }
 
-bool parseWhole(const std::string& text, long& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last && !text.empty();
-}
-
-std::string shortest(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("nan");
-}
-
 // A dam code as the player may type it: fifteen groups, each a row of the ancestor table.
 bool isDamCode(const std::string& code) {
     if (code.size() != 3 * kPedigreeGroups) return false;
@@ -66,36 +54,20 @@ bool looksNumeric(const std::string& s) {
 // Parses the command line; returns kExitOk or the exit status of a bad argument.
 int parseOptions(const std::vector<std::string>& args, Options& o) {
     bool damGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--sire") {
-            long row = -1;
-            if (!value(v)) return fail("--sire needs a catalogue row 0..35");
-            if (!parseWhole(v, row) || row < 0 || row >= kSireCount)
-                return fail("sire row out of range (0..35): " + v);
-            o.sire = static_cast<int>(row);
-        } else if (a == "--dam") {
-            if (!value(o.dam)) return fail("--dam needs 45 digits, random or a dam file");
-            damGiven = true;
-        } else if (a == "--runs") {
-            if (!value(v)) return fail("--runs needs a number of foals");
-            if (!parseWhole(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
-                return fail("--runs must be a whole number from 1 to 10000000: " + v);
-            o.runsGiven = true;
-        } else if (a.rfind("--", 0) == 0) {
-            return fail("unknown option: " + a);
-        } else if (o.randomsPath.empty()) {
-            o.randomsPath = a;
-        } else {
-            return fail("more than one RANDOMS file: " + a);
-        }
-    }
+    const std::vector<Option> options = {
+        wholeOption("--sire", o.sire, 0, kSireCount - 1, "sire row out of range (0..35)",
+                    "--sire needs a catalogue row 0..35"),
+        textOption("--dam", o.dam, "--dam needs 45 digits, random or a dam file").noting(damGiven),
+        wholeOption("--runs", o.runs, 1L, kMaxRuns,
+                    "--runs must be a whole number from 1 to 10000000",
+                    "--runs needs a number of foals")
+            .noting(o.runsGiven),
+    };
+    std::vector<std::string> operands;
+    if (int status = parseArguments("breed", args, options, operands); status != kExitOk)
+        return status;
+    if (operands.size() > 1) return fail("more than one RANDOMS file: " + operands[1]);
+    if (!operands.empty()) o.randomsPath = operands[0];
     if (o.sire < 0) return fail("--sire is missing");
     if (!damGiven) return fail("--dam is missing");
     if (!o.randomsPath.empty() && o.runsGiven)

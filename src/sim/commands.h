@@ -11,6 +11,7 @@ namespace pekorina::sim {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;      // bad arguments, or a file refused
 inline constexpr int kExitStreamUsedUp = 3;  // the RANDOMS file ran out
+inline constexpr int kExitWriteFailed = 4;   // standard output could not take what was written
 
 int runBreed(const std::vector<std::string>& args);
 int runPrv(const std::vector<std::string>& args);

@@ -4,24 +4,22 @@
 #include <cstring>
 
 #include "sim/commands.h"
+#include "state/text.h"
 
 namespace pekorina::sim {
 
 std::string printable(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7F) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = utf8At(text, i);
+        const char32_t cp = c.codePoint;
+        // A byte of no well-formed sequence is no control character (C1 is U+0080..U+009F).
+        if (c.valid && (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)))
             out += '?';
-        } else if (c == 0xC2 && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            out += '?';  // U+0080..U+009F in UTF-8
-            ++i;
-        } else {
-            out += static_cast<char>(c);
-        }
+        else
+            out.append(text.substr(i, c.size));
+        i += c.size;
     }
     return out;
 }
@@ -31,19 +29,47 @@ int refuse(std::string_view message) {
     return kExitBadInput;
 }
 
+namespace {
+
+// Tells why the file at `path` could not be read, in the tool's words; false when `read` is no
+// failure to read (the file was read, whatever its contents).
+bool refuseUnread(const FileResult& read, const char* what, const std::string& path,
+                  std::size_t maxBytes) {
+    // The tool speaks English; the result's message is the game's Japanese one.
+    std::string reason;
+    switch (read.kind) {
+        case FileResult::Kind::notRegularFile:
+            reason = "not a regular file";
+            break;
+        case FileResult::Kind::tooLarge:
+            reason = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
+            break;
+        case FileResult::Kind::cannotOpen:
+            reason = std::strerror(read.systemError);
+            break;
+        default:
+            return false;
+    }
+    refuse(std::string("cannot read ") + what + " " + path + ": " + reason);
+    return true;
+}
+
+}  // namespace
+
 bool readInput(const std::string& path, const char* what, std::string& out, std::size_t maxBytes) {
     const FileResult read = readBoundedFile(path, out, maxBytes);
     if (read.ok()) return true;
-    // The tool speaks English; the result's message is the game's Japanese one.
-    std::string reason;
-    if (read.kind == FileResult::Kind::notRegularFile)
-        reason = "not a regular file";
-    else if (read.kind == FileResult::Kind::tooLarge)
-        reason = "larger than " + std::to_string(maxBytes / 1024) + " KiB";
-    else
-        reason = std::strerror(read.systemError);
-    refuse(std::string("cannot read ") + what + " " + path + ": " + reason);
+    refuseUnread(read, what, path, maxBytes);
     return false;
+}
+
+FileResult readRegistration(std::string_view command, const std::string& path,
+                            RegisteredMouse& out) {
+    const FileResult r = readRegistrationFile(path, out);
+    if (!r.ok() && !refuseUnread(r, "registration file", path, kMaxFileBytes))
+        refuse(std::string(command) + ": " + path + ": " + kBrokenFileMessage + "（" + r.message +
+               "）");
+    return r;
 }
 
 }  // namespace pekorina::sim

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/registration.h"
 #include "files/safeFile.h"
 
 namespace pekorina::sim {
@@ -24,6 +25,12 @@ std::string printable(std::string_view text);
 // "pekorina-sim: cannot read WHAT PATH: REASON" on standard error and returns false.
 bool readInput(const std::string& path, const char* what, std::string& out,
                std::size_t maxBytes = kMaxFileBytes);
+
+// Reads a registration file as the game reads one. On a refusal prints one line on standard
+// error: a file that could not be read as readInput tells it, a broken one as
+// "pekorina-sim: COMMAND: PATH: このファイルは形式が壊れています（REASON）".
+FileResult readRegistration(std::string_view command, const std::string& path,
+                            RegisteredMouse& out);
 
 // Prints one line "pekorina-sim: MESSAGE" on standard error, made printable; returns
 // kExitBadInput.

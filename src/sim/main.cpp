@@ -9,6 +9,7 @@
 #include "pekorina/build_info.h"
 #include "sim/commands.h"
 #include "sim/input.h"
+#include "sim/output.h"
 #include "state/tables.h"
 
 namespace {
@@ -65,11 +66,13 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The commands report every failure they expect; this is the last resort, so that nothing
     // ends the tool with an abort instead of a message and a status.
+    int status = pekorina::sim::kExitOk;
     try {
-        return run(argc, argv);
+        status = run(argc, argv);
     } catch (const std::exception& e) {
-        return pekorina::sim::refuse(e.what());
+        status = pekorina::sim::refuse(e.what());
     } catch (...) {
-        return pekorina::sim::refuse("unexpected failure");
+        status = pekorina::sim::refuse("unexpected failure");
     }
+    return pekorina::sim::finishOutput(status);
 }

@@ -1,24 +1,14 @@
 // pekorina-sim prv: shows registration files as the private race's registration window would.
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
 #include "files/registration.h"
 #include "sim/commands.h"
 #include "sim/input.h"
+#include "sim/output.h"
 
 namespace pekorina::sim {
-
-namespace {
-
-std::string shortest(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-}  // namespace
 
 int runPrv(const std::vector<std::string>& args) {
     if (args.empty()) {
@@ -29,7 +19,8 @@ int runPrv(const std::vector<std::string>& args) {
     for (const std::string& path : args) {
         RegisteredMouse m;
         std::printf("%s\n", printable(path).c_str());
-        if (const FileResult r = readRegistrationFile(path, m); !r.ok()) {
+        // The report stays on standard output; the refusal is told on standard error as well.
+        if (const FileResult r = readRegistration("prv", path, m); !r.ok()) {
             anyBroken = true;
             std::printf("  %s（%s）\n", kBrokenFileMessage, r.message.c_str());
             continue;

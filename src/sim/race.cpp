@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +20,9 @@
 #include "race/odds.h"
 #include "sim/commands.h"
 #include "sim/input.h"
+#include "sim/options.h"
+#include "sim/output.h"
+#include "state/text.h"
 
 namespace pekorina::sim {
 
@@ -44,49 +47,22 @@ int fail(const std::string& message) {
     return refuse("race: " + message);
 }
 
-template <typename T>
-bool parseWhole(const std::string& text, T& out) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [end, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && end == last && !text.empty();
-}
-
 // Parses the command line; returns kExitOk or the status of a bad argument.
 int parseOptions(const std::vector<std::string>& args, Options& o) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--distance") {
-            if (!value(v) || !parseWhole(v, o.distance) || o.distance < 0 || o.distance > 2)
-                return fail("--distance must be 0 (short), 1 (middle) or 2 (long)" +
-                            (v.empty() ? std::string() : ": " + v));
-        } else if (a == "--runs") {
-            if (!value(v) || !parseWhole(v, o.runs) || o.runs < 1 || o.runs > kMaxRuns)
-                return fail("--runs must be a whole number from 1 to 10000000" +
-                            (v.empty() ? std::string() : ": " + v));
-        } else if (a == "--seed") {
-            if (!value(v) || !parseWhole(v, o.seed))
-                return fail("--seed must be a whole number from 0 to 18446744073709551615" +
-                            (v.empty() ? std::string() : ": " + v));
-            o.seedGiven = true;
-        } else if (a == "--jobs") {
-            if (!value(v) || !parseWhole(v, o.jobs) || o.jobs < 1 || o.jobs > kMaxJobs)
-                return fail("--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs) +
-                            (v.empty() ? std::string() : ": " + v));
-        } else if (a == "--json") {
-            o.json = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return fail("unknown option: " + a);
-        } else {
-            o.files.push_back(a);
-        }
-    }
+    const std::vector<Option> options = {
+        wholeOption("--distance", o.distance, 0, 2,
+                    "--distance must be 0 (short), 1 (middle) or 2 (long)"),
+        wholeOption("--runs", o.runs, 1L, kMaxRuns,
+                    "--runs must be a whole number from 1 to 10000000"),
+        wholeOption("--seed", o.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                    "--seed must be a whole number from 0 to 18446744073709551615")
+            .noting(o.seedGiven),
+        wholeOption("--jobs", o.jobs, 1L, kMaxJobs,
+                    "--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs)),
+        flagOption("--json", o.json),
+    };
+    if (int status = parseArguments("race", args, options, o.files); status != kExitOk)
+        return status;
     if (o.files.size() != kPrivateEntries)
         return fail("needs six registration files, one per slot, got " +
                     std::to_string(o.files.size()));
@@ -97,17 +73,15 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
 int displayWidth(std::string_view utf8) {
     int width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = len == 1 ? c : c & (0x3F >> (len - 1));
-        for (std::size_t k = 1; k < len && i + k < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-                          (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+        const Utf8Char c = utf8At(utf8, i);
+        const char32_t cp = c.codePoint;
+        const bool wide =
+            c.valid && ((cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                        (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                        (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                        (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000);
         width += wide ? 2 : 1;
-        i += len;
+        i += c.size;
     }
     return width;
 }
@@ -115,12 +89,6 @@ int displayWidth(std::string_view utf8) {
 std::string padded(const std::string& text, int width) {
     return text +
            std::string(static_cast<std::size_t>(std::max(0, width - displayWidth(text))), ' ');
-}
-
-std::string shortest(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
 }
 
 std::string jsonString(std::string_view text) {
@@ -171,7 +139,8 @@ std::array<SlotOdds, kRunnerCount> slotOdds(const RaceField& f, const OddsTally&
         }
         o.winPercent = 100.0 * static_cast<double>(o.wins) / races;
         const Interval w = wilsonInterval(o.wins, t.races);
-        o.winInterval = {100 * w.low, 100 * w.high};
+        // The interval ends where the count does: rounding leaves a few 1e-17 beside 0 and 1.
+        o.winInterval = {o.wins == 0 ? 0 : 100 * w.low, o.wins == t.races ? 100 : 100 * w.high};
         o.topThreePercent = 100.0 * static_cast<double>(o.topThree) / races;
         o.meanPlace = placeSum / races;
     }
@@ -260,6 +229,26 @@ class ProgressBar {
     int shown_ = -1;
 };
 
+// Where standard error is no terminal (a log, a pipe), a long run says how far it is in one line
+// every few seconds instead; a run that ends within the first few says nothing.
+class ProgressLines {
+  public:
+    explicit ProgressLines(long total) : total_(total), next_(Clock::now() + kEvery) {}
+    void show(long done) {
+        const Clock::time_point now = Clock::now();
+        if (done >= total_ || now < next_) return;
+        next_ = now + kEvery;
+        std::fprintf(stderr, "pekorina-sim: race: %ld of %ld races run (%ld%%)\n", done, total_,
+                     100 * done / total_);
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kEvery{5};
+    long total_;
+    Clock::time_point next_;
+};
+
 }  // namespace
 
 int runRace(const std::vector<std::string>& args) {
@@ -267,10 +256,8 @@ int runRace(const std::vector<std::string>& args) {
     if (int status = parseOptions(args, o)) return status;
 
     std::array<RegisteredMouse, kPrivateEntries> mice;
-    for (int s = 0; s < kPrivateEntries; ++s) {
-        if (const FileResult r = readRegistrationFile(o.files[s], mice[s]); !r.ok())
-            return fail(o.files[s] + ": " + kBrokenFileMessage + "（" + r.message + "）");
-    }
+    for (int s = 0; s < kPrivateEntries; ++s)
+        if (!readRegistration("race", o.files[s], mice[s]).ok()) return kExitBadInput;
     GameState g;
     RaceField f;
     setUpPrivateRace(g, f, mice, o.distance);
@@ -288,7 +275,9 @@ int runRace(const std::vector<std::string>& args) {
         tally = runRacesInParallel(g, f, o.seed, o.runs, jobs, [&](long done) { bar.show(done); });
         bar.clear();
     } else {
-        tally = runRacesInParallel(g, f, o.seed, o.runs, jobs);
+        ProgressLines lines(o.runs);
+        tally =
+            runRacesInParallel(g, f, o.seed, o.runs, jobs, [&](long done) { lines.show(done); });
     }
 
     const auto odds = slotOdds(f, tally);

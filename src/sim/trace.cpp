@@ -1,23 +1,20 @@
 // trace: replays one race from a set-up and a stream of random numbers, step by step.
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
 #include "race/race.h"
 #include "sim/commands.h"
 #include "sim/input.h"
+#include "sim/output.h"
 
 namespace pekorina::sim {
 
 namespace {
 
-// Shortest text that reads back to the same double.
 void putNumber(std::string& out, double v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
     out.push_back(' ');
-    out.append(buf, res.ptr);
+    appendShortest(out, v);
 }
 
 void putWhole(std::string& out, long long v) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "state/text.h"
+
 namespace pekorina {
 
 ClockRandom::ClockRandom()
@@ -63,10 +65,8 @@ bool parseRandomStream(const std::string& text, std::vector<double>& out, std::s
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
-        auto last = line.find_last_not_of(" \t");
-        std::string field = line.substr(first, last - first + 1);
+        const std::string field(trimBlanks(line));
+        if (field.empty()) continue;
         std::size_t used = 0;
         double v = 0;
         try {

@@ -1,6 +1,7 @@
 // pekorina-sim prv, run as a player would run it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -43,11 +44,26 @@ TEST(PrvTool, ShowsGoodFilesAndExitsTwoWhenAnyIsBroken) {
                           "  acceleration 1\n"
                           "  spurt 2\n");
 
-    const SimRun mixed = runSim("prv " + good + " '" + app.file("broken.prv") + "'");
+    // Each file that cannot be used is reported on standard output in its place and refused in
+    // one line on standard error.
+    ASSERT_EQ(::mkfifo(app.file("fifo.prv").c_str(), 0600), 0);
+    const SimRun mixed = runSim("prv " + good + " '" + app.file("broken.prv") + "' '" +
+                                    app.file("none.prv") + "' '" + app.file("fifo.prv") + "'",
+                                app.file("err.txt"));
     EXPECT_EQ(mixed.status, sim::kExitBadInput);
     EXPECT_NE(mixed.out.find("  名前 表チュウ\n"), std::string::npos);
-    EXPECT_NE(mixed.out.find(std::string("broken.prv\n  ") + kBrokenFileMessage),
-              std::string::npos);
+    for (const char* name : {"broken.prv", "none.prv", "fifo.prv"})
+        EXPECT_NE(mixed.out.find(std::string(name) + "\n  " + kBrokenFileMessage),
+                  std::string::npos)
+            << name;
+    EXPECT_EQ(app.get("err.txt"), "pekorina-sim: prv: " + app.file("broken.prv") + ": " +
+                                      kBrokenFileMessage +
+                                      "（1行目に「/」が二つありません）\n"
+                                      "pekorina-sim: cannot read registration file " +
+                                      app.file("none.prv") +
+                                      ": No such file or directory\n"
+                                      "pekorina-sim: cannot read registration file " +
+                                      app.file("fifo.prv") + ": not a regular file\n");
 }
 
 }  // namespace

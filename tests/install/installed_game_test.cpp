@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,17 +71,24 @@ TEST(InstalledGame, ReadsItsDataFromTheInstallAndKeepsThePlayersFilesInTheirHome
     click(control<QAbstractButton>(t, Win::NAME, QStringLiteral("comOK")));
     g.week = kCareerWeeks;
     ui::retire(t.game);
+    // Each box names the per-user folder on its second line, with a button to open it.
+    const QString userFolder = QString::fromStdString(h + "/data/pekorina");
     click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comTR")));
-    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_EQ(dismissMessage(t, 1), QString::fromUtf8(kRegisteredMessage) + "\n" + userFolder);
     click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comIN")));
-    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kHomeMadeDamWrittenMessage));
+    EXPECT_EQ(dismissMessage(t, 1),
+              QString::fromUtf8(kHomeMadeDamWrittenMessage) + "\n" + userFolder);
     EXPECT_TRUE(fs::is_regular_file(user + "ヨゾラ.prv"));
     EXPECT_TRUE(fs::is_regular_file(user + kHomeMadeDamFile));
     t.shell->action(Menu::EXIT)->trigger();
 
-    // The private race's first registration window opens at the player's folder and reads the
-    // mouse back.
+    // The private race's first registration window opens at the player's folder, the drive
+    // list's game folder, and reads the mouse back.
     t.shell->action(Menu::RACE)->trigger();
+    auto* drives = control<QComboBox>(t, Win::PR, QStringLiteral("Drive1"));
+    ASSERT_NE(drives, nullptr);
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(drives->currentText(), QStringLiteral("ペコリナのフォルダ"));
     auto* tree = control<QTreeWidget>(t, Win::PR, QStringLiteral("Dir1"));
     ASSERT_TRUE(tree && tree->currentItem());
     EXPECT_EQ(QFile::decodeName(tree->currentItem()->data(0, Qt::UserRole).toByteArray()) + "/",

@@ -287,6 +287,27 @@ TEST(SetupTest, ReadsAValidSetup) {
     EXPECT_EQ(s.runners[3].topSpeed, 3276.7);
 }
 
+TEST(SetupTest, EveryBlankSeparatesWordsAndTheNameIsTheRestOfTheLine) {
+    RaceSetup spaced, blanks;
+    std::string error;
+    ASSERT_TRUE(parseRaceSetup(kSetup, spaced, error)) << error;
+    std::string text = kSetup;
+    const auto swap = [&](const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    swap("runner 0 10 20 1.5 1.25 ロサー チュウ",
+         "runner\v0\f10\t20 \v1.5\r1.25\fロサー チュウ\v\f");
+    swap("demo 0", "\fdemo\v0\f");
+    ASSERT_TRUE(parseRaceSetup(text, blanks, error)) << error;
+    EXPECT_EQ(blanks.demo, spaced.demo);
+    for (int slot = 0; slot < kRunnerCount; ++slot) {
+        const Runner &a = spaced.runners[slot], &b = blanks.runners[slot];
+        EXPECT_EQ(b.name, a.name) << slot;
+        EXPECT_EQ(b.topSpeed, a.topSpeed) << slot;
+        EXPECT_EQ(b.spurt, a.spurt) << slot;
+    }
+}
+
 TEST(SetupTest, RejectsMalformedLines) {
     const std::string base = kSetup;
     auto replace = [&](const std::string& from, const std::string& to) {

@@ -1,8 +1,10 @@
 // pekorina-sim race, run as a player would run it on files the game wrote.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -48,6 +50,13 @@ class RaceTool : public ::testing::Test {
         return {run.status, run.out, dir.get("stderr.txt")};
     }
 };
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
 
 std::string times(int n, const std::string& word) {
     std::string s;
@@ -209,11 +218,47 @@ TEST_F(RaceTool, ProgressBarOnlyOnATerminalAndGoneBeforeTheTable) {
     EXPECT_EQ(dir.get("table.txt"), race("--runs 400 --seed 3 " + files).out);
 }
 
+TEST_F(RaceTool, TheWinIntervalEndsExactlyAtNoWinsAndAtAllWins) {
+    const std::string files =
+        times(5, mouse("ノソチュウ", 2, 30, 0.5, 1)) + mouse("ハヤチュウ", 22, 60, 2.5, 4);
+    // Computed in floating point, the ends miss 0 at 100 races and 100 % at 300.
+    for (const std::string runs : {"100", "300"}) {
+        SCOPED_TRACE(runs);
+        const RaceRun r = race("--json --seed 9 --runs " + runs + " " + files);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(runners(r.out).at(5).wins, std::stol(runs)) << r.out;
+        EXPECT_EQ(count(r.out, "\"wins\": 0, \"winPercent\": 0, \"winLow\": 0, "), 5) << r.out;
+        EXPECT_EQ(count(r.out, "\"winHigh\": 100, "), 1) << r.out;
+    }
+}
+
+// Where standard error is a log, a long run says how far it is every few seconds.
+TEST_F(RaceTool, ALongRunWritesAProgressLineEveryFewSeconds) {
+    const std::string files = times(6, mouse("ナガチュウ", 16, 35, 1.8, 2.5));
+    // Far more races than run in the while the tool is given before it is stopped.
+    const std::string command = "timeout 8 " + std::string(PEKORINA_SIM) +
+                                " race --jobs 1 --runs 10000000 " + files + " >/dev/null 2>'" +
+                                dir.file("log.txt") + "'";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 124);
+    const std::string log = dir.get("log.txt");
+    long done = 0;
+    int percent = -1;
+    ASSERT_EQ(std::sscanf(log.c_str(), "pekorina-sim: race: %ld of 10000000 races run (%d%%)\n",
+                          &done, &percent),
+              2)
+        << log;
+    EXPECT_GT(done, 0);
+    EXPECT_EQ(percent, done / 100000);
+    EXPECT_EQ(count(log, "\n"), 1) << "one line after five seconds, the next after ten: " << log;
+}
+
 TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
     const std::string good = mouse("ヨイチュウ", 15, 30, 1.5, 2);
     dir.put("broken.prv", "boro/ 1/ 0\r\nv2\r\nAAAA\r\n");
     const std::string broken = "'" + dir.file("broken.prv") + "'";
     const std::string missing = "'" + dir.file("ない.prv") + "'";
+    ASSERT_EQ(::mkfifo(dir.file("fifo.prv").c_str(), 0600), 0);
+    const std::string fifo = "'" + dir.file("fifo.prv") + "'";
     const std::string five = times(5, good);
     struct Case {
         std::string args;
@@ -225,8 +270,13 @@ TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
         {"--runs 1 " + five + good + " --distance 2 --jobs 1 --json", 0, ""},
         {"--runs 1 " + five, 2, "got 5"},
         {"--runs 1 " + five + good + " " + good, 2, "got 7"},
-        {"--runs 1 " + five + broken, 2, "28個"},
-        {"--runs 1 " + five + missing, 2, "ない.prv"},
+        {"--runs 1 " + five + broken, 2, "このファイルは形式が壊れています（3行目の文字が28個"},
+        // A file that cannot be read is told as every subcommand tells it, with the reason.
+        {"--runs 1 " + five + missing, 2,
+         "pekorina-sim: cannot read registration file " + dir.file("ない.prv") +
+             ": No such file or directory\n"},
+        {"--runs 1 " + five + fifo, 2,
+         "cannot read registration file " + dir.file("fifo.prv") + ": not a regular file"},
         {"--runs 0 " + five + good, 2, "--runs"},
         {"--runs 10000001 " + five + good, 2, "--runs"},
         {"--runs many " + five + good, 2, "--runs"},
@@ -234,7 +284,8 @@ TEST_F(RaceTool, ErrorsAreOneLineAndStatusTwo) {
         {"--distance 3 " + five + good, 2, "--distance"},
         {"--jobs 0 " + five + good, 2, "--jobs"},
         {"--seed -1 " + five + good, 2, "--seed"},
-        {"--fast " + five + good, 2, "--fast"},
+        {"--fast " + five + good, 2, "race: unknown option: --fast"},
+        {five + "-x " + good, 2, "race: unknown option: -x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,6 +1,6 @@
 // pekorina-sim takes hostile inputs as the game takes files from another player: every refusal is
 // one printable line on standard error and exit status 2, and nothing blocks, streams forever or
-// aborts.
+// aborts. An output it could not write is a failure too.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -25,10 +25,17 @@ struct SimResult {
     std::string out, err;
 };
 
+// Where the tool's standard output goes.
+enum class Output { file, full, closed, pipeNobodyReads };
+
 // Runs the tool with exactly these arguments (no shell between), killed after a generous while
-// so that a tool that blocks fails the test instead of hanging it.
-SimResult runSim(const test::TempDir& dir, const std::vector<std::string>& args) {
+// so that a tool that blocks fails the test instead of hanging it. Into a pipe nobody reads it
+// runs with SIGPIPE ignored, so that the write fails instead of ending the tool.
+SimResult runSim(const test::TempDir& dir, const std::vector<std::string>& args,
+                 Output output = Output::file) {
     std::vector<std::string> words = {"timeout", "-s", "KILL", "60", PEKORINA_SIM};
+    if (output == Output::pipeNobodyReads)
+        words.insert(words.begin(), {"sh", "-c", "trap '' PIPE; exec \"$@\"", "sh"});
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -37,11 +44,29 @@ SimResult runSim(const test::TempDir& dir, const std::vector<std::string>& args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int pipeEnds[2] = {-1, -1};
+    switch (output) {
+        case Output::file:
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0600);
+            break;
+        case Output::full:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        case Output::closed:
+            posix_spawn_file_actions_addclose(&actions, 1);
+            break;
+        case Output::pipeNobodyReads:
+            if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return {};
+            ::close(pipeEnds[0]);
+            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+            break;
+    }
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     SimResult r;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "timeout", &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawnp(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
         int raw = 0;
         ::waitpid(pid, &raw, 0);
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -138,6 +163,49 @@ TEST(SimTool, HelpPrintsTheUsageAndSucceeds) {
     for (const char* command : {"breed", "prv", "trace", "forecast", "race"})
         EXPECT_NE(all.out.find(std::string("pekorina-sim ") + command + " "), std::string::npos);
     EXPECT_EQ(runSim(d, {"trace", "--help"}).out, "usage:\n  pekorina-sim trace SETUP RANDOMS\n");
+}
+
+TEST(SimTool, AnOutputThatCannotBeWrittenFailsWithStatusFourAndTheReason) {
+    test::TempDir d;
+    d.put("setup", setupWith("runner 3 12 18 2 1"));
+    std::string randoms;
+    for (int i = 0; i < 130000; ++i) randoms += i % 2 ? "0.25\n" : "0.75\n";
+    d.put("randoms", randoms);
+    // Abilities 1.5, 9.8, 0 and 2.6, sire 141.
+    d.put("kaki.prv", "kaki/ 48/ 20\r\nv2\r\nAAAPAADUAAAAAABAAAFJAAFLAAAB\r\n");
+    const std::string mouse = d.file("kaki.prv");
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"breed", "--sire", "8", "--dam", std::string(45, '0'), d.file("randoms")},
+        {"breed", "--sire", "8", "--dam", "random", "--runs", "20"},
+        {"prv", mouse},
+        {"trace", d.file("setup"), d.file("randoms")},
+        {"forecast", d.file("setup")},
+        {"race", "--runs", "5", "--seed", "1", mouse, mouse, mouse, mouse, mouse, mouse},
+        {"race", "--json", "--runs", "5", mouse, mouse, mouse, mouse, mouse, mouse},
+        {"--help"},
+        {"--version"},
+    };
+    const struct {
+        Output output;
+        const char* reason;
+    } sinks[] = {
+        {Output::full, "No space left on device"},
+        {Output::closed, "Bad file descriptor"},
+        {Output::pipeNobodyReads, "Broken pipe"},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        // Written where it can be, the same run succeeds.
+        EXPECT_EQ(runSim(d, args).status, sim::kExitOk);
+        for (const auto& sink : sinks) {
+            SCOPED_TRACE(sink.reason);
+            const SimResult r = runSim(d, args, sink.output);
+            EXPECT_EQ(r.status, sim::kExitWriteFailed);
+            EXPECT_EQ(r.err,
+                      std::string("pekorina-sim: cannot write the output: ") + sink.reason + "\n");
+        }
+    }
 }
 
 }  // namespace

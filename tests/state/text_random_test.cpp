@@ -35,6 +35,39 @@ TEST(Text, Cp932RoundTripAndRefusal) {
     EXPECT_FALSE(fromCp932("\x81", untouched));  // a lead byte without its trail
 }
 
+TEST(Text, Utf8CharactersAndBytesThatStandAlone) {
+    struct Case {
+        const char* text;
+        char32_t codePoint;
+        std::size_t size;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"A", 'A', 1, true},
+        {"\xc2\x85", 0x85, 2, true},
+        {"チ", 0x30C1, 3, true},
+        {"\xf0\x9f\x90\xad", 0x1F42D, 4, true},
+        {"\xf4\x8f\xbf\xbf", 0x10FFFF, 4, true},
+        {"\x81", 0x81, 1, false},              // a continuation byte first
+        {"\xc0\x80", 0xC0, 1, false},          // overlong
+        {"\xe0\x80\x80", 0xE0, 1, false},      // overlong
+        {"\xf0\x80\x80\x80", 0xF0, 1, false},  // overlong
+        {"\xed\xa0\x80", 0xED, 1, false},      // a surrogate
+        {"\xf4\x90\x80\x80", 0xF4, 1, false},  // past U+10FFFF
+        {"\xe3\x81", 0xE3, 1, false},          // cut short
+        {"\xe3\x0a\x81", 0xE3, 1, false},      // a control character inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Utf8Char ch = utf8At(c.text, 0);
+        EXPECT_EQ(ch.codePoint, c.codePoint);
+        EXPECT_EQ(ch.size, c.size);
+        EXPECT_EQ(ch.valid, c.valid);
+    }
+    EXPECT_EQ(charCount("ロサー チュウ"), 7u);
+    EXPECT_EQ(charCount("\xe3\x81チ"), 3u);
+}
+
 TEST(Random, ReplayHandsOutTheListThenRefuses) {
     ReplayRandom r({0.25, 0.5});
     EXPECT_EQ(r.next(), 0.25);
@@ -54,8 +87,8 @@ TEST(Random, ClockSourceStaysInTheUnitInterval) {
 TEST(Random, StreamFilesParseOrFailWithTheLine) {
     std::vector<double> out;
     std::string error;
-    EXPECT_TRUE(parseRandomStream("0.5\n\n0.25\r\n0\n", out, error));
-    EXPECT_EQ(out, (std::vector<double>{0.5, 0.25, 0}));
+    EXPECT_TRUE(parseRandomStream("0.5\n\n0.25\r\n0\n\v0.125\f\n\t\v\n", out, error));
+    EXPECT_EQ(out, (std::vector<double>{0.5, 0.25, 0, 0.125}));
     for (const char* bad : {"1\n", "-0.1\n", "abc\n", "0.5x\n"}) {
         out.clear();
         EXPECT_FALSE(parseRandomStream(bad, out, error)) << bad;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,20 +105,59 @@ inline void click(QAbstractButton* b) {
     settle();
 }
 
-// The text of the message box on screen, after a click on its one OK button. Every box of the
-// game carries the main window's caption.
-inline QString dismissMessage(TestGame& t) {
+// A double click as the platform delivers it to a widget: press, release, the second press as a
+// double-click event, release. Sent to the main window, which hands it to the widget under the
+// mouse.
+inline void doubleClick(QAbstractButton* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    QWidget* top = b->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {},
+                       b->mapTo(top, QPoint(8, b->height() / 2)));
+    settle();
+}
+
+// From the newspaper's button and START to the results of the race. The race window's clock
+// ticks quicker: a tick is one step whatever its length.
+inline void raceToResults(TestGame& t) {
+    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
+    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
+    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
+    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
+    ASSERT_NE(clock, nullptr);
+    clock->setInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->isOpen(Win::KEKA); }, 120000));
+    settle();
+}
+
+// The game's message box on screen, or nullptr.
+inline QMessageBox* shownMessage() {
     QMessageBox* box = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+    return box;
+}
+
+// The text of the message box on screen, after a click on its OK button. Every box of the game
+// carries the main window's caption, shows its text as plain characters and has one OK button;
+// besides it `otherButtons` more (a written file's box opens its folder).
+inline QString dismissMessage(TestGame& t, int otherButtons = 0) {
+    QMessageBox* box = shownMessage();
     if (!box) {
         ADD_FAILURE() << "no message box";
         return QStringLiteral("<no message>");
     }
     EXPECT_EQ(box->windowTitle(), t.shell->windowTitle());
-    EXPECT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->buttons().size(), 1 + otherButtons);
     const QString text = box->text();
-    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    if (!ok) {
+        ADD_FAILURE() << "no OK button";
+        return text;
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
     settle();
     return text;
 }

@@ -24,13 +24,13 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
         img->setVisible(i == 0);
         mouse_[static_cast<std::size_t>(i)] = img;
     }
-    auto* heading = new QLabel(QStringLiteral("名前を付けて下さい"), this);
+    QLabel* heading = newLabel(this, QStringLiteral("名前を付けて下さい"));
     heading->setObjectName(QStringLiteral("Label1"));
     heading->setGeometry(kPicture + 4, 0, w - kPicture - 4, kPicture);
     heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     heading->setFont(gothicFont(12, true));
 
-    auto* caution = new QLabel(QStringLiteral("注意！　アルファベットを使わないで下さい"), this);
+    QLabel* caution = newLabel(this, QStringLiteral("注意！　アルファベットを使わないで下さい"));
     caution->setObjectName(QStringLiteral("Label2"));
     caution->setGeometry(0, kPicture + 1, w, kCautionHeight);
     caution->setAlignment(Qt::AlignCenter);
@@ -57,6 +57,8 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
     timer->start();
 
     connect(ok, &QPushButton::clicked, this, [this] { testName(); });
+    // Enter after typing the name is the same as OK!.
+    connect(name_, &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(back, &QPushButton::clicked, this, [this] {
         // The foal is dropped; the breeding starts again from a new dam.
         drawRandomDam(game_);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "shell/controls.h"
 #include "shell/fonts.h"
 
 namespace pekorina::ui {
@@ -42,7 +43,7 @@ PedigreeChart::PedigreeChart(const std::vector<std::vector<LineMark>>& rowMarks,
         const int w = c.column == 0 ? kFirstMarkWidth : kMarkWidth;
         const QRect cell(columnX(c.column), c.firstRow * kRowPitch, w, heightFor(c.rowCount));
         cells_.push_back(cell);
-        auto* label = new QLabel(QString::fromUtf8(markText(c.mark)), this);
+        QLabel* label = newLabel(this, QString::fromUtf8(markText(c.mark)));
         label->setObjectName(QStringLiteral("Label%1").arg(++n));
         label->setGeometry(cell.adjusted(1, 1, -1, -1));
         label->setAlignment(Qt::AlignCenter);
@@ -53,7 +54,7 @@ PedigreeChart::PedigreeChart(const std::vector<std::vector<LineMark>>& rowMarks,
         const int x = columnX(static_cast<int>(rowMarks[static_cast<std::size_t>(r)].size()));
         const QRect cell(x, r * kRowPitch, width - x, kRowHeight);
         cells_.push_back(cell);
-        auto* label = new QLabel(this);
+        QLabel* label = newLabel(this);
         label->setObjectName(QStringLiteral("lblKETO(%1)").arg(r));
         label->setGeometry(cell.adjusted(1, 1, -1, -1));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
 #include "shell/Game.h"
+#include "shell/InputRules.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
 
@@ -16,7 +17,7 @@ SireCatalogue::SireCatalogue(Game& game) : game_(game) {
     const int w = client.width();
     const int h = (client.height() - kPageHeight) / (kSiresPerPage + 2);
 
-    page_ = new QLabel(this);
+    page_ = newLabel(this);
     page_->setObjectName(QStringLiteral("lblPAGE"));
     page_->setGeometry(0, 0, w, kPageHeight);
     page_->setAlignment(Qt::AlignCenter);
@@ -43,6 +44,9 @@ SireCatalogue::SireCatalogue(Game& game) : game_(game) {
     const int bottom = kPageHeight + kSiresPerPage * h;
     auto* previous = makeButton(this, "comBF", QStringLiteral("≪"), QRect(0, bottom, w / 2, h));
     auto* next = makeButton(this, "comNX", QStringLiteral("≫"), QRect(w / 2, bottom, w - w / 2, h));
+    // A player leafing through the catalogue clicks fast: a double click turns two pages.
+    repeatOnDoubleClick(previous);
+    repeatOnDoubleClick(next);
     auto* over = makeButton(this, "comEX", QStringLiteral("やりなおす"),
                             QRect(0, bottom + h, w, client.height() - bottom - h));
 

@@ -22,7 +22,7 @@ SirePedigree::SirePedigree(Game& game) {
                             QRect(0, top + kButtonHeight, w, kButtonHeight));
 
     const int commentTop = top + 2 * kButtonHeight;
-    comment_ = new QLabel(this);
+    comment_ = newLabel(this);
     comment_->setObjectName(QStringLiteral("lblMES"));
     comment_->setGeometry(0, commentTop, w, client.height() - commentTop);
     comment_->setAlignment(Qt::AlignCenter);

@@ -59,11 +59,8 @@ class ResultsWindow : public QWidget {
 
   private:
     QLabel* makeRowLabel(const QString& name, const QFont& font, const QRect& at) {
-        auto* label = new QLabel(this);
-        label->setObjectName(name);
-        label->setFont(font);
+        QLabel* label = makeLabel(this, name, font, at);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(at);
         return label;
     }
 

@@ -1,5 +1,7 @@
 // frmLAST: the mouse retires. It can be registered, kept as the next dam, or both.
 
+#include <QDir>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -111,14 +113,10 @@ class RetirementWindow : public QWidget {
             return b;
         };
         connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this, [this] { finish(); });
-        connect(button("comTR", "登録する", 46), &QPushButton::clicked, this, [this] {
-            const FileResult r = writeRegistrationFile(game_.state);
-            showMessage(game_.shell, QString::fromStdString(r.message));
-        });
-        connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this, [this] {
-            const FileResult r = writeHomeMadeDam(game_.state);
-            showMessage(game_.shell, QString::fromStdString(r.message));
-        });
+        connect(button("comTR", "登録する", 46), &QPushButton::clicked, this,
+                [this] { tell(writeRegistrationFile(game_.state)); });
+        connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this,
+                [this] { tell(writeHomeMadeDam(game_.state)); });
     }
 
     void show(const RetirementView& v) {
@@ -137,6 +135,19 @@ class RetirementWindow : public QWidget {
         farewell_->adjustSize();
         const int top = kFace.center().y() + 1 - farewell_->height() / 2;
         farewell_->move(farewell_->x(), std::clamp(top, 40, kClientHeight - farewell_->height()));
+    }
+
+    // A written file names the folder it went into: an installed game keeps its files in a
+    // hidden per-user folder the player would otherwise have to hunt for to share the mouse.
+    void tell(const FileResult& r) {
+        const QString message = QString::fromStdString(r.message);
+        if (!r.ok()) {
+            showMessage(game_.shell, message);
+            return;
+        }
+        showFileWritten(
+            game_.shell, message,
+            QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(game_.state.appDir))));
     }
 
     void finish() {

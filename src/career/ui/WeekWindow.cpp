@@ -32,7 +32,7 @@ class WeekWindow : public QWidget {
         race_ = makeLabel(this, "lblKY", font, {8, 24});
         name_ = makeLabel(this, "Label2", gothicFont(14.25), {8, 44});
 
-        rank_ = new QLabel(this);
+        rank_ = newLabel(this);
         rank_->setObjectName(QStringLiteral("lblLANK"));
         rank_->setGeometry(kClientWidth - kRankBoxWidth - 8, 46, kRankBoxWidth, 20);
         rank_->setAlignment(Qt::AlignCenter);

@@ -47,6 +47,11 @@ QString qs(const std::string& utf8) {
 using RawPath = QByteArray;
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kRootRole = Qt::UserRole + 1;  // a drive list entry's top row in Dir1
+
+// The drive list's entry for appDir: an installed game keeps it in a hidden per-user folder,
+// which the player would not find by browsing.
+constexpr const char* kGameFolderName = "ペコリナのフォルダ";
 
 // A name as the player reads it: UTF-8 as it is, else code page 932, else with replacement marks.
 QString displayName(const QByteArray& raw) {
@@ -133,6 +138,15 @@ QList<RawPath> driveRoots() {
 bool isUnder(const RawPath& path, const RawPath& root) {
     if (root == "/") return path.startsWith('/');
     return path == root || path.startsWith(root + '/');
+}
+
+// Which of the places holds `path` most closely (the first of equals), or -1.
+int nearestHolder(const QList<RawPath>& places, const RawPath& path) {
+    int best = -1;
+    for (int i = 0; i < places.size(); ++i)
+        if (isUnder(path, places[i]) && (best < 0 || places[i].size() > places[best].size()))
+            best = i;
+    return best;
 }
 
 // Dir1: the current folder's path from the drive's root, one row per folder, each indented under
@@ -226,11 +240,7 @@ class RegistrationWindow : public QWidget {
   public:
     explicit RegistrationWindow(Game& game) : game_(game) {
         auto label = [this](const char* name, const QFont& font, const QRect& at) {
-            auto* l = new QLabel(this);
-            l->setObjectName(QString::fromLatin1(name));
-            l->setFont(font);
-            l->setGeometry(at);
-            return l;
+            return makeLabel(this, QString::fromLatin1(name), font, at);
         };
         now_ = label("lblNOW", gothicFont(14.25, true), {8, 6, 208, 24});
         name_ = label("lblNAME", gothicFont(15.75, true), {8, 36, 208, 24});
@@ -241,9 +251,15 @@ class RegistrationWindow : public QWidget {
         drives_ = new QComboBox(this);
         drives_->setObjectName(QStringLiteral("Drive1"));
         drives_->setGeometry(224, 6, 206, 22);
-        for (const RawPath& root : driveRoots()) drives_->addItem(displayName(root), root);
+        // The game's folder first, shown below the drive that holds it so the player can go up
+        // from there; then the drives themselves.
+        const QList<RawPath> roots = driveRoots();
+        const RawPath gameFolder = cleanPath(RawPath::fromStdString(game.state.appDir));
+        const int holder = nearestHolder(roots, gameFolder);
+        addPlace(QString::fromUtf8(kGameFolderName), gameFolder, holder >= 0 ? roots[holder] : "/");
+        for (const RawPath& root : roots) addPlace(displayName(root), root, root);
         connect(drives_, &QComboBox::activated, this,
-                [this](int i) { setDrive(drives_->itemData(i).toByteArray()); });
+                [this](int i) { setDirectory(drives_->itemData(i).toByteArray()); });
 
         dirs_ = new FolderList(this);
         dirs_->setObjectName(QStringLiteral("Dir1"));
@@ -295,6 +311,11 @@ class RegistrationWindow : public QWidget {
     }
 
   private:
+    void addPlace(const QString& shown, const RawPath& path, const RawPath& root) {
+        drives_->addItem(shown, path);
+        drives_->setItemData(drives_->count() - 1, root, kRootRole);
+    }
+
     // The drive list follows the directory: the most specific place that holds it.
     void setDirectory(const RawPath& wanted) {
         RawPath path = cleanPath(wanted);
@@ -304,23 +325,16 @@ class RegistrationWindow : public QWidget {
             path = slash > 0 ? path.left(slash) : RawPath("/");
         }
         if (!isDirectory(path)) path = "/";
-        int best = 0;
-        for (int i = 0; i < drives_->count(); ++i) {
-            const RawPath root = drives_->itemData(i).toByteArray();
-            if (isUnder(path, root) && root.size() > drives_->itemData(best).toByteArray().size())
-                best = i;
-        }
+        QList<RawPath> places;
+        for (int i = 0; i < drives_->count(); ++i) places << drives_->itemData(i).toByteArray();
+        // "/" is always a drive, so some place holds every path.
+        const int best = std::max(nearestHolder(places, path), 0);
         {
             const QSignalBlocker block(drives_);
             drives_->setCurrentIndex(best);
         }
-        dirs_->showFolder(drives_->itemData(best).toByteArray(), path);
+        dirs_->showFolder(drives_->itemData(best, kRootRole).toByteArray(), path);
         showFiles(path);
-    }
-
-    void setDrive(const RawPath& root) {
-        dirs_->showFolder(root, root);
-        showFiles(root);
     }
 
     void showFiles(const RawPath& path) {

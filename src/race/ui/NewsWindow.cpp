@@ -9,6 +9,7 @@
 #include "race/ui/Race.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
+#include "shell/controls.h"
 #include "shell/fonts.h"
 
 namespace pekorina::ui {
@@ -71,11 +72,8 @@ class NewsWindow : public QWidget {
 
   private:
     QLabel* cell(const QString& name, int slot, const QFont& font, QRect at, bool border) {
-        auto* label = new QLabel(this);
-        label->setObjectName(name);
-        label->setFont(font);
+        QLabel* label = makeLabel(this, name, font, at);
         label->setAlignment(Qt::AlignCenter);
-        label->setGeometry(at);
         QPalette p = label->palette();
         p.setColor(QPalette::Window, QColor::fromRgb(kRows[slot].background));
         p.setColor(QPalette::WindowText, QColor::fromRgb(kRows[slot].text));

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "breeding/breeding.h"
+#include "breeding/ui/Breeding.h"
 #include "shell/Shell.h"
 #include "state/tables.h"
 #include "support/TestGame.h"
@@ -334,6 +335,44 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
         EXPECT_EQ(f.shell.frame(Win::KETO)->pos(), QPoint(0, 0));
         EXPECT_EQ(f.names(Win::KETO, 15), fullNames(g.pedigreeCode));
     }
+}
+
+// The page buttons are clicked in a hurry: a double click turns two pages, either way.
+TEST(SireCatalogue, DoubleClickOnAPageButtonTurnsTwoPages) {
+    Flow f;
+    f.shell.action(Menu::NEW)->trigger();
+    f.click(Win::mKETO, "comOK");
+    ASSERT_TRUE(f.window(Win::TT));
+    test::doubleClick(f.button(Win::TT, "comNX"));
+    EXPECT_EQ(f.page(), QStringLiteral(" 3 / 6"));
+    EXPECT_EQ(f.sireButton(0), sireName(12));
+    test::doubleClick(f.button(Win::TT, "comBF"));
+    test::doubleClick(f.button(Win::TT, "comBF"));
+    EXPECT_EQ(f.page(), QStringLiteral(" 5 / 6"));
+}
+
+// Enter in the name box is OK!: the same name test, its messages and the start of the career.
+TEST(NamingWindow, EnterInTheNameBoxPressesOk) {
+    Flow f;
+    GameState& g = f.t.game.state;
+    f.shell.action(Menu::NEW)->trigger();
+    ui::conceiveFoal(f.t.game);
+    auto* box = f.control<QLineEdit>(Win::NAME, QStringLiteral("txtNAME"));
+    ASSERT_TRUE(box);
+
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(dismissMessage(f.t), QStringLiteral("きちんと名前を入力してくだチュウ･･･。"));
+    ASSERT_TRUE(f.window(Win::NAME));
+    EXPECT_EQ(g.week, -1);
+
+    typeJapanese(box, QStringLiteral("チュウスケ"));
+    QTest::keyClick(box, Qt::Key_Enter);
+    test::settle();
+    EXPECT_FALSE(f.window(Win::NAME));
+    EXPECT_EQ(g.mouseName, "チュウスケ");
+    EXPECT_EQ(g.week, 0);
+    EXPECT_TRUE(f.window(Win::MAIN));
+    EXPECT_TRUE(f.shell.action(Menu::KETO)->isEnabled());
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "breeding/ui/Breeding.h"
 #include "career/career.h"
@@ -42,6 +46,11 @@ void expectIdleMenu(TestGame& t) {
     EXPECT_TRUE(t.shell->action(Menu::RACE)->isEnabled());
     EXPECT_TRUE(t.shell->action(Menu::DEMO)->isEnabled());
     EXPECT_FALSE(t.shell->action(Menu::KETO)->isEnabled());
+}
+
+// The box after a file was written: the message, then the folder it went into.
+QString written(const char* message, const QString& folder) {
+    return QString::fromUtf8(message) + QLatin1Char('\n') + folder;
 }
 
 // New game, a foal, and its name typed into the naming window.
@@ -129,11 +138,11 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     const QString prv = dir.filePath(QStringLiteral("ハヤテ.prv"));
     const QString dam = dir.filePath(QString::fromLatin1(kHomeMadeDamFile));
     click(damButton);
-    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kHomeMadeDamWrittenMessage));
+    EXPECT_EQ(dismissMessage(t, 1), written(kHomeMadeDamWrittenMessage, dir.path()));
     click(registerButton);
-    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_EQ(dismissMessage(t, 1), written(kRegisteredMessage, dir.path()));
     click(registerButton);
-    EXPECT_EQ(dismissMessage(t), QString::fromUtf8(kRegisteredMessage));
+    EXPECT_EQ(dismissMessage(t, 1), written(kRegisteredMessage, dir.path()));
     EXPECT_NE(t.shell->find(Win::LAST), nullptr);
     RegisteredMouse back;
     ASSERT_TRUE(readRegistrationFile(prv.toStdString(), back).ok());
@@ -149,6 +158,61 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     EXPECT_EQ(g.rank, -1);
     EXPECT_EQ(t.lastTrack(), "open");
     expectIdleMenu(t);
+}
+
+// Stands in for the desktop's file manager: remembers what it was asked to open.
+class FolderOpener : public QObject {
+    Q_OBJECT
+  public:
+    FolderOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+  public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// Each writer's box names the folder the file went into, a path shown as the characters it is,
+// and its second button opens that folder.
+TEST(RetirementFlow, AWrittenFileNamesItsFolderWhichOneButtonOpens) {
+    struct Case {
+        const char* button;
+        const char* message;
+        const char* file;
+    };
+    const Case cases[] = {{"comTR", kRegisteredMessage, "ハヤテ.prv"},
+                          {"comIN", kHomeMadeDamWrittenMessage, kHomeMadeDamFile}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        const QString folder = tmp.filePath(QStringLiteral("<b>ペコ&amp;"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        TestGame t;
+        GameState& g = t.game.state;
+        g.appDir = folder.toStdString() + "/";
+        g.mouseName = "ハヤテ";
+        g.pedigreeCode = "001" + std::string(42, '0');
+        g.week = kCareerWeeks;
+        ui::retire(t.game);
+        FolderOpener opener;
+
+        click(control<QAbstractButton>(t, Win::LAST, QString::fromLatin1(c.button)));
+        QMessageBox* box = test::shownMessage();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), written(c.message, folder));
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        EXPECT_EQ(box->buttons().size(), 2);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+        auto* openButton = box->findChild<QAbstractButton*>(QStringLiteral("openFolder"));
+        ASSERT_NE(openButton, nullptr);
+        EXPECT_EQ(openButton->text(), QStringLiteral("フォルダを開く"));
+        click(openButton);
+        EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        EXPECT_EQ(test::shownMessage(), nullptr);
+        EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QString::fromUtf8(c.file))));
+        EXPECT_NE(t.shell->find(Win::LAST), nullptr);
+    }
 }
 
 // A career at week 5, rank C, the player's mouse in slot 2, with a hand-made finish.
@@ -183,6 +247,50 @@ QColor background(QLabel* l) {
 }
 QColor foreground(QLabel* l) {
     return l->palette().color(QPalette::WindowText);
+}
+
+// A double click on 来週へ is one week of training; a click right after it is the next week.
+TEST(WeekWindow, DoubleClickOnNextWeekTrainsOnce) {
+    TestGame t;
+    GameState& g = t.game.state;
+    startNamedCareer(t, QStringLiteral("ハヤテ"));
+    clickOption(t, kStrongTraining);
+    GameState model = g;
+    auto* next = control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM"));
+
+    test::doubleClick(next);
+    train(model, kStrongTraining);
+    EXPECT_EQ(g.week, 1);
+    EXPECT_EQ(g.condition, model.condition);
+    EXPECT_DOUBLE_EQ(g.stamina, model.stamina);
+
+    click(next);
+    EXPECT_EQ(g.week, 2);
+}
+
+// At rank S only the big races are held: the race button follows the calendar week by week,
+// while 来週へ is always there.
+TEST(WeekWindow, RaceButtonOnlyInWeeksWithARace) {
+    TestGame t;
+    GameState& g = t.game.state;
+    prepareCareerRace(t);
+    g.rank = 4;
+    g.wins = 4;
+    g.races = 4;
+    g.week = 19;
+    ui::showWeek(t.game);
+    const struct {
+        int week;
+        bool race;
+    } weeks[] = {{19, false}, {20, true}, {21, false}};
+    for (const auto& w : weeks) {
+        SCOPED_TRACE(w.week);
+        ASSERT_EQ(g.week, w.week);
+        EXPECT_EQ(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE"))->isEnabled(),
+                  w.race);
+        EXPECT_EQ(g.raceDistance == 3, !w.race) << "3: no race this week";
+        click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+    }
 }
 
 TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
@@ -305,3 +413,5 @@ TEST(ResultsFlow, EndingTheGameWithTheResultsOpenGoesIdleWithTheOpenTrack) {
 
 }  // namespace
 }  // namespace pekorina
+
+#include "career_flow_test.moc"

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
 #include <limits>
@@ -199,14 +198,7 @@ TEST(PrivateRaceFlow, SixFilesRaceToTheirResultsAndEveryEndReturnsToIdle) {
 
     // The race ends although the stuck mouse never crosses, and shows its results; closing them
     // ends the private race.
-    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
-    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
-    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
-    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
-    ASSERT_NE(clock, nullptr);
-    clock->setInterval(1);  // quicker ticks: the steps are the same
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->isOpen(Win::KEKA); }, 120000));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(test::raceToResults(t));
     EXPECT_FALSE(t.shell->isOpen(Win::RACE));
     std::set<int> places;
     for (const Runner& r : t.game.field.runners) places.insert(r.placing);
@@ -307,6 +299,39 @@ TEST(PrivateRaceFlow, FolderListShowsWhereItIsAndFilesOfEveryName) {
     EXPECT_EQ(shownDirectory(t), deep + QStringLiteral("/alpha"));
     expectCurrentFolderInView(t);
     EXPECT_EQ(fileNames(t), QStringList{QStringLiteral("in-alpha.prv")});
+}
+
+// The drive list starts with the game's own folder, where the first window opens. The way down
+// to it shows every folder, hidden or not; hidden subfolders stay out of the list.
+TEST(PrivateRaceFlow, TheGamesFolderLeadsTheDriveList) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString gameFolder = tmp.path() + QStringLiteral("/.local/pekorina");
+    for (const char* sub : {"/.hidden", "/shown"})
+        ASSERT_TRUE(QDir().mkpath(gameFolder + QString::fromLatin1(sub)));
+    TestGame t;
+    t.game.state.appDir = gameFolder.toStdString() + "/";
+    t.shell->action(Menu::RACE)->trigger();
+
+    auto* drives = control<QComboBox>(t, "Drive1");
+    auto* tree = control<QTreeWidget>(t, "Dir1");
+    ASSERT_TRUE(drives && tree);
+    EXPECT_EQ(drives->itemText(0), QStringLiteral("ペコリナのフォルダ"));
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(shownDirectory(t), gameFolder);
+    QStringList way;
+    for (QTreeWidgetItem* item = tree->currentItem(); item; item = item->parent())
+        way.prepend(item->text(0));
+    EXPECT_EQ(way.mid(way.size() - 2),
+              (QStringList{QStringLiteral(".local"), QStringLiteral("pekorina")}));
+    ASSERT_EQ(tree->currentItem()->childCount(), 1);
+    EXPECT_EQ(tree->currentItem()->child(0)->text(0), QStringLiteral("shown"));
+
+    // Elsewhere and back.
+    browseTo(t, tmp.path());
+    emit drives->activated(0);
+    EXPECT_EQ(drives->currentIndex(), 0);
+    EXPECT_EQ(shownDirectory(t), gameFolder);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QTimer>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "career/ui/Career.h"
 #include "race/race.h"
@@ -24,12 +27,8 @@ std::string lastCue(const TestGame& t) {
     return t.cues.played.empty() ? std::string() : t.cues.played.back();
 }
 
-TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
-    TestGame t;
-    ClockRandom seeded(20240613);
-    t.game.random = &seeded;
-    GameState& g = t.game.state;
-    // A named foal at the start of its career.
+// A named foal at the start of its career, quick enough to end a race soon.
+void weekZeroFoal(GameState& g) {
     g.mouseName = "ハヤテ";
     g.week = 0;
     g.rank = 0;
@@ -39,6 +38,14 @@ TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
     g.stamina = 14;
     g.acceleration = 1.2;
     g.spurt = 1.5;
+}
+
+TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
+    TestGame t;
+    ClockRandom seeded(20240613);
+    t.game.random = &seeded;
+    GameState& g = t.game.state;
+    weekZeroFoal(g);
     g.musicTrack = "normal";
     t.game.playTrack();
     ui::showWeek(t.game);
@@ -107,6 +114,44 @@ TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
     EXPECT_NE(t.shell->find(Win::MAIN), nullptr);
     EXPECT_EQ(t.lastTrack(), "normal");
     EXPECT_TRUE(t.midi.playing);
+}
+
+// The crowd swells as the camera follows the leader home: "people2.wav" sounds in the step the
+// camera reaches stage 4, "people3.wav" in the step it reaches stage 5, and no other crowd cue
+// sounds once the race runs.
+TEST(RaceWindow, CrowdCuesSoundInTheStepsTheCameraReachesTheirStages) {
+    TestGame t;
+    ClockRandom seeded(77);
+    t.game.random = &seeded;
+    weekZeroFoal(t.game.state);
+    t.game.state.raceDistance = 0;  // a short race: the camera starts at stage 2
+    ui::enterRace(t.game);
+    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
+    ASSERT_NE(t.shell->find(Win::RACE), nullptr);
+    const RaceField& f = t.game.field;
+    ASSERT_EQ(f.cameraStage, 2);
+    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
+    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
+    ASSERT_NE(clock, nullptr);
+
+    using Heard = std::pair<int, std::string>;  // step, cue
+    std::vector<Heard> heard, due;
+    std::size_t cuesBefore = t.cues.played.size();
+    int stageBefore = f.cameraStage;
+    // Connected after the window's own step, so it sees each step's outcome.
+    QObject::connect(clock, &QTimer::timeout, clock, [&] {
+        for (std::size_t i = cuesBefore; i < t.cues.played.size(); ++i)
+            if (t.cues.played[i].rfind("people", 0) == 0)
+                heard.emplace_back(f.stepCount, t.cues.played[i]);
+        cuesBefore = t.cues.played.size();
+        if (stageBefore < 4 && f.cameraStage >= 4) due.emplace_back(f.stepCount, "people2.wav");
+        if (stageBefore < 5 && f.cameraStage >= 5) due.emplace_back(f.stepCount, "people3.wav");
+        stageBefore = f.cameraStage;
+    });
+    clock->setInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->find(Win::KEKA) != nullptr; }, 180000));
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(heard, due);
 }
 
 TEST(Newspaper, ButtonAndCloseBoxStartTheRaceTheResetDoesNot) {
