@@ -119,7 +119,7 @@ TEST_F(MidiDevice, TrackEndReportsStoppedAndTheStatusCheckPlaysItAgain) {
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);
 }
 
-TEST_F(MidiDevice, MusicOffSilencesAndATrackChangeWhileOffLeavesTheDeviceAlone) {
+TEST_F(MidiDevice, MusicOffSilencesAndBackOnPlaysTheTrackChosenMeanwhile) {
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Offline);
     ASSERT_TRUE(midi.waitUntilReady());
     Music music(state, midi);
@@ -135,12 +135,10 @@ TEST_F(MidiDevice, MusicOffSilencesAndATrackChangeWhileOffLeavesTheDeviceAlone) 
     state.musicTrack = "normal";
     music.playTrack();
     EXPECT_EQ(midi.fileName(), appDir + "open.mid");
-    music.musicOn();
-    EXPECT_TRUE(midi.stopped());
     EXPECT_LT(peak(midi.render(kRate / 10)), kSilence);
 
-    // The next track change plays again.
-    music.playTrack();
+    // Back on, the track the game went to while off plays.
+    music.musicOn();
     EXPECT_EQ(midi.fileName(), appDir + "normal.mid");
     EXPECT_FALSE(midi.stopped());
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);

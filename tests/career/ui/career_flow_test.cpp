@@ -309,6 +309,37 @@ TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
     }
 }
 
+// The newspaper, the race and the results are silent: music switched off and on again there
+// starts nothing, and the week after the results brings "normal" back as usual.
+TEST(ResultsFlow, MusicBackOnDuringARaceStaysSilentUntilTheWeekGoesOn) {
+    TestGame t;
+    prepareCareerRace(t);
+    ui::showWeek(t.game);
+    const auto offAndOn = [&] {
+        t.shell->action(Menu::OFF)->trigger();
+        t.shell->action(Menu::ON)->trigger();
+    };
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
+    ASSERT_NE(t.shell->find(Win::NEWS), nullptr);
+    offAndOn();
+    EXPECT_FALSE(t.midi.playing) << "newspaper";
+
+    t.shell->close(Win::NEWS);  // its close action starts the race
+    ASSERT_NE(t.shell->find(Win::RACE), nullptr);
+    offAndOn();
+    EXPECT_FALSE(t.midi.playing) << "race";
+
+    t.shell->close(Win::RACE, false);
+    fillFinish(t);
+    ui::showResults(t.game);
+    offAndOn();
+    EXPECT_FALSE(t.midi.playing) << "results";
+
+    click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
+    EXPECT_TRUE(t.midi.playing);
+    EXPECT_EQ(t.lastTrack(), "normal");
+}
+
 TEST(ResultsFlow, ClosingThePrivateRaceResultsResetsTheGame) {
     TestGame t;
     t.shell->setEnabled(Menu::NEW, false);
