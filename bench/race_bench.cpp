@@ -56,13 +56,12 @@ void BM_RaceStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceStep)->Arg(0)->Arg(1)->Arg(2);
 
-void BM_WholeRace(benchmark::State& state) {
-    GameState g = careerRace(static_cast<int>(state.range(0)));
-    RaceField f;
-    CycleRandom r(11);
+// Whole races, each set up by `setUp`; counts the steps a race takes.
+template <typename SetUp>
+void wholeRaces(benchmark::State& state, const GameState& g, RaceField& f, Random& r, SetUp setUp) {
     long steps = 0;
     for (auto _ : state) {
-        makeField(g, f, r);
+        setUp();
         startRace(g, f);
         while (!raceStep(g, f, r).ended) ++steps;
         benchmark::DoNotOptimize(f.runners[0].placing);
@@ -71,6 +70,28 @@ void BM_WholeRace(benchmark::State& state) {
     state.counters["steps/race"] =
         benchmark::Counter(static_cast<double>(steps) / static_cast<double>(state.iterations()));
 }
+
+void BM_WholeRace(benchmark::State& state) {
+    GameState g = careerRace(static_cast<int>(state.range(0)));
+    RaceField f;
+    CycleRandom r(11);
+    wholeRaces(state, g, f, r, [&] { makeField(g, f, r); });
+}
 BENCHMARK(BM_WholeRace)->Arg(0)->Arg(1)->Arg(2);
+
+// Six mice with every ability at the most a registration file can carry, on the long course: each
+// runner makes some twenty thousand one-pixel attempts a step. Arg: course variant.
+void BM_SixGiants(benchmark::State& state) {
+    GameState g;
+    g.raceDistance = 2;
+    g.courseVariant = static_cast<std::uint8_t>(state.range(0));
+    RaceField f;
+    for (Runner& runner : f.runners)
+        runner.topSpeed = runner.stamina = runner.acceleration = runner.spurt = 3276.7;
+    const RaceField fresh = f;
+    CycleRandom r(13);
+    wholeRaces(state, g, f, r, [&] { f = fresh; });
+}
+BENCHMARK(BM_SixGiants)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

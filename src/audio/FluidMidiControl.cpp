@@ -9,8 +9,8 @@
 #include <QMediaDevices>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "files/safeFile.h"
 
 namespace pekorina {
 
@@ -28,12 +28,6 @@ void silenceFluidLog() {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
             fluid_set_log_function(level, nullptr, nullptr);
     });
-}
-
-std::vector<char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 }  // namespace
 
@@ -219,8 +213,10 @@ bool FluidMidiControl::stopped() const {
 }
 
 void FluidMidiControl::openPlayer() {
-    // Only a file that starts like a MIDI file is opened; anything else leaves the device closed.
-    const std::vector<char> bytes = readFile(openedFile_);
+    // Only a regular file of track size that starts like a MIDI file is opened; anything else
+    // (a FIFO that would block, a device that never ends) leaves the device closed.
+    std::string bytes;
+    if (!readBoundedFile(openedFile_, bytes, kMaxTrackBytes).ok()) return;
     if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) return;
     player_.reset(new_fluid_player(synth_.get()));
     if (!player_) return;

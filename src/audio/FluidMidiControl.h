@@ -6,6 +6,7 @@
 #include <fluidsynth/types.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,6 +38,8 @@ class FluidMidiControl final : public MidiControl {
     // silence when there is no synthesiser.
     std::vector<float> render(int frames);
 
+    // A track file larger than this is refused: ours are a few kilobytes.
+    static constexpr std::size_t kMaxTrackBytes = 1024 * 1024;
     static constexpr int kSampleRate = 44100;
     // The music's level: the synthesiser's output gain. The tracks are balanced among
     // themselves in their files; this sets them all against the cues.

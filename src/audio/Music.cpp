@@ -29,28 +29,42 @@ const char* trackFile(Track track) {
 }
 
 void Music::playTrack(Track track) {
+    track_ = track;
+    inTrack_ = true;
     // While the music is off a track change leaves the device as it is.
     if (game_.musicOff == 1) return;
+    start();
+}
+
+void Music::stopMusic() {
+    inTrack_ = false;
+    halt();
+}
+
+void Music::musicOn() {
+    const bool wasOff = game_.musicOff == 1;
+    game_.musicOff = 0;
+    // Silence until the next track change would sound like broken music.
+    if (wasOff && inTrack_) start();
+}
+
+void Music::musicOff() {
+    game_.musicOff = 1;
+    halt();
+}
+
+void Music::start() {
     midi_.command(MidiCommand::Stop);
     midi_.command(MidiCommand::Close);
-    midi_.setFileName(game_.dataDir + trackFile(track));
+    midi_.setFileName(game_.dataDir + trackFile(track_));
     midi_.command(MidiCommand::Open);
     midi_.command(MidiCommand::Play);
     status_.start();
 }
 
-void Music::stopMusic() {
+void Music::halt() {
     midi_.command(MidiCommand::Stop);
     status_.stop();
-}
-
-void Music::musicOn() {
-    game_.musicOff = 0;
-}
-
-void Music::musicOff() {
-    game_.musicOff = 1;
-    stopMusic();
 }
 
 void Music::shutDown() {

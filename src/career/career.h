@@ -28,13 +28,13 @@ struct WeekView {
     std::string mood;           // lblMES
 };
 
-// The week of the current `week`; also sets raceDistance (3 when there is no race).
+// The week of the current `week`; also sets raceDistance (kNoRaceThisWeek when there is no race).
 WeekView weekView(GameState& g);
 
 std::string dateLine(int week);
 
 struct WeekRace {
-    std::int16_t distance = 3;  // 0 short, 1 middle, 2 long, 3 none
+    std::int16_t distance = kNoRaceThisWeek;  // 0 short, 1 middle, 2 long, or none
     std::string caption;
 };
 WeekRace raceOfWeek(int week, int rank, int wins, double races);

@@ -44,7 +44,7 @@ ResultRows resultRows(const RaceField& f) {
 }
 
 ResultRows settleResults(GameState& g, const RaceField& f) {
-    g.resumeMusic = g.rank == -1 ? 0 : 1;
+    g.resumeMusic = g.rank == kNoCareer ? 0 : 1;
     const ResultRows rows = resultRows(f);
 
     g.races = g.races + 1;

@@ -45,11 +45,11 @@ WeekRace raceOfWeek(int week, int rank, int wins, double races) {
                 std::string("今週のレースは") + kDistanceLetters[distance] + "距離戦です"};
     }
     // The two conditional races: week 34 needs exactly 7 wins, week 46 an unbeaten career.
-    if (week == 34 && wins != 7) return {3, kNoRace};
-    if (week == 46 && static_cast<double>(wins) != races) return {3, kNoRace};
+    if (week == 34 && wins != 7) return {kNoRaceThisWeek, kNoRace};
+    if (week == 46 && static_cast<double>(wins) != races) return {kNoRaceThisWeek, kNoRace};
     for (const BigRace& r : kBigRaces)
         if (r.week == week) return {r.distance, r.caption};
-    return {3, kNoRace};
+    return {kNoRaceThisWeek, kNoRace};
 }
 
 std::string rankLetter(int rank) {
@@ -82,7 +82,7 @@ WeekView weekView(GameState& g) {
     const WeekRace race = raceOfWeek(g.week, g.rank, g.wins, g.races);
     g.raceDistance = race.distance;
     v.race = race.caption;
-    v.raceHeld = race.distance != 3;
+    v.raceHeld = race.distance != kNoRaceThisWeek;
     v.rankLetter = rankLetter(g.rank);
     v.animationInterval = animationInterval(g.condition);
     v.mood = moodText(g.condition, g.conditionTrend);

@@ -16,6 +16,9 @@ constexpr int headingNumber(Heading h) {
     return static_cast<int>(h);
 }
 
+// A runner's finishMark in every step after the one it crossed in.
+constexpr double kPlacedMark = 9999;
+
 struct Runner {
     std::string name;
     double topSpeed = 0;      // largest speed either velocity component keeps, px per step
@@ -31,7 +34,7 @@ struct Runner {
     int segment = 0;  // 0 first bottom pass, 1 right, 2 top, 3 left, 4 final straight
     int lane = 0;     // 0 not chosen, 1 pass below, 2 pass above
     double crowd = 0;
-    double finishMark = 0;  // 0 running, x in the crossing step, 9999 once placed
+    double finishMark = 0;  // 0 running, x in the crossing step, kPlacedMark once placed
     int placing = 0;        // 0 running, then 1..6
 };
 

@@ -1,10 +1,13 @@
 #include "race/race.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
 namespace pekorina {
+
+using namespace course;
 
 // --- Start ------------------------------------------------------------------------------------
 
@@ -48,7 +51,7 @@ Cue startRace(const GameState& g, RaceField& f) {
     f.viewLeft = s.viewLeft;
     f.viewTop = s.viewTop;
     f.cameraStage = s.cameraStage;
-    return (g.rank == 4 || g.rank == -1) ? Cue::Fanfare2 : Cue::Fanfare1;
+    return (g.rank == 4 || g.rank == kNoCareer) ? Cue::Fanfare2 : Cue::Fanfare1;
 }
 
 // --- Blocking tests ---------------------------------------------------------------------------
@@ -69,10 +72,10 @@ Others allOthers(int i) {
     return o;
 }
 
-// Every box reaches 32 pixels from the runner on either axis, and each of `attempts` one-pixel
-// attempts moves it by at most one pixel: a runner farther away on either axis is never found.
+// Every box reaches kSpriteSize pixels from the runner on either axis, and each of `attempts`
+// one-pixel attempts moves it by at most one pixel: a runner farther away is never found.
 Others othersWithin(const RaceField& f, int i, int attempts) {
-    const int reach = attempts + 32;
+    const int reach = attempts + kSpriteSize;
     const Runner& me = f.runners[i];
     Others o;
     for (int j = 0; j < kRunnerCount; ++j) {
@@ -88,84 +91,87 @@ constexpr bool within(int v, int lo, int hi) {
     return static_cast<unsigned>(v - lo) <= static_cast<unsigned>(hi - lo);
 }
 
-// Whether any of the others stands in the box, relative to runner i; no early exit, as the
-// branches cost more than the few boxes.
-template <typename InBox>
-int scan(const RaceField& f, int i, const Others& others, InBox inBox) {
+// Where another runner must stand, relative to runner i, to block a move: dx = x_j - x_i and
+// dy = y_j - y_i each within their bounds. A box reaches one cell ahead and not quite a cell to
+// either side.
+struct Box {
+    int dxLo, dxHi, dyLo, dyHi;
+};
+constexpr int kAhead = kSpriteSize;
+constexpr int kAside = kSpriteSize - 1;
+constexpr Box kLeftBox{-kAhead, -1, -kAside, kAside};
+constexpr Box kRightBox{1, kAhead, -kAside, kAside};
+constexpr Box kUpBox{-kAside, kAside, -kAhead, -1};
+constexpr Box kDownBox{-kAside, kAside, 1, kAhead};
+constexpr std::array<Box, 4> kBoxes{kLeftBox, kRightBox, kUpBox, kDownBox};
+
+// Whether any of the others stands in the box; no early exit, as the branches cost more than the
+// few boxes.
+template <const Box& box>
+Blocking scan(const RaceField& f, int i, const Others& others) {
     const Runner& me = f.runners[i];
     bool hit = false;
     for (int k = 0; k < others.count; ++k) {
         const Runner& o = f.runners[others.slots[k]];
-        hit |= inBox(me.x, static_cast<int>(me.y), o.x, static_cast<int>(o.y));
+        hit |= within(o.x - me.x, box.dxLo, box.dxHi) &
+               within(static_cast<int>(o.y) - me.y, box.dyLo, box.dyHi);
     }
-    return hit ? kBlocked : kFree;
+    return hit ? Blocking::Blocked : Blocking::Free;
 }
 
-// The infield, which no runner may enter: sprite tops strictly between these rows, and left of
-// column kInfieldRight or (by the sprite's right edge) right of column kInfieldLeft.
-constexpr int kInfieldTop = 168;
-constexpr int kInfieldBottom = 400;
-// A runner moving right meets the infield one row higher: from row 399 it may still move right
-// along the infield's bottom edge, where the other three directions already meet the band.
-constexpr int kInfieldBottomMovingRight = 399;
-constexpr int kInfieldLeft = 201;
-constexpr int kInfieldRight = 600;
+// Level with the infield; moving right the band ends a row higher.
+constexpr bool inBand(int y) {
+    return kInfieldTop < y && y < kInfieldBottom;
+}
+constexpr bool inBandMovingRight(int y) {
+    return kInfieldTop < y && y < kInfieldBottomMovingRight;
+}
 
-int leftAnswer(const RaceField& f, int i, const Others& others) {
+Blocking leftAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
-    if (x <= 1) return kBlocked;
-    if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi - 32, xi - 1) & within(yj, yi - 31, yi + 31);
-    });
+    if (x <= kLeftmostColumn) return Blocking::Blocked;
+    if (x <= kInfieldRight && inBand(y)) return Blocking::InfieldBand;
+    return scan<kLeftBox>(f, i, others);
 }
 
-int rightAnswer(const RaceField& f, int i, const Others& others) {
+Blocking rightAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
     // After the camera's last stage the right edge no longer holds anybody back.
-    if (f.cameraStage < 8 && x + 32 >= 801) return kBlocked;
-    if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottomMovingRight)
-        return kInfieldBand;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi + 1, xi + 32) & within(yj, yi - 31, yi + 31);
-    });
+    if (f.cameraStage < 8 && x + kSpriteSize >= kRightEdge) return Blocking::Blocked;
+    if (x + kSpriteSize >= kInfieldLeft && inBandMovingRight(y)) return Blocking::InfieldBand;
+    return scan<kRightBox>(f, i, others);
 }
 
-int upAnswer(const RaceField& f, int i, const Others& others) {
+Blocking upAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
-    if (y <= 1) return kBlocked;
-    if (x <= kInfieldRight && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
-    // The corner below and left of the infield: nobody climbs back up from there.
-    if (y >= 200 && x <= 200) return kBlocked;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi - 31, xi + 31) & within(yj, yi - 32, yi - 1);
-    });
+    if (y <= kTopRow) return Blocking::Blocked;
+    if (x <= kInfieldRight && inBand(y)) return Blocking::InfieldBand;
+    if (y >= kCornerFirstRow && x <= kCornerLastColumn) return Blocking::Blocked;
+    return scan<kUpBox>(f, i, others);
 }
 
-int downAnswer(const RaceField& f, int i, const Others& others) {
+Blocking downAnswer(const RaceField& f, int i, const Others& others) {
     const int x = f.runners[i].x, y = f.runners[i].y;
-    if (y >= 569) return kBlocked;
-    if (x + 32 >= kInfieldLeft && kInfieldTop < y && y < kInfieldBottom) return kInfieldBand;
-    return scan(f, i, others, [](int xi, int yi, int xj, int yj) {
-        return within(xj, xi - 31, xi + 31) & within(yj, yi + 1, yi + 32);
-    });
+    if (y >= kBottomRow) return Blocking::Blocked;
+    if (x + kSpriteSize >= kInfieldLeft && inBand(y)) return Blocking::InfieldBand;
+    return scan<kDownBox>(f, i, others);
 }
 
 }  // namespace
 
-int checkLeft(const RaceField& f, int i) {
+Blocking checkLeft(const RaceField& f, int i) {
     return leftAnswer(f, i, allOthers(i));
 }
 
-int checkRight(const RaceField& f, int i) {
+Blocking checkRight(const RaceField& f, int i) {
     return rightAnswer(f, i, allOthers(i));
 }
 
-int checkUp(const RaceField& f, int i) {
+Blocking checkUp(const RaceField& f, int i) {
     return upAnswer(f, i, allOthers(i));
 }
 
-int checkDown(const RaceField& f, int i) {
+Blocking checkDown(const RaceField& f, int i) {
     return downAnswer(f, i, allOthers(i));
 }
 
@@ -182,20 +188,20 @@ void shiftY(Runner& r, int dy) {
 }
 
 // A refused right move on the final straight: go round the runner ahead by the chosen side,
-// never climbing above row 400.
+// never climbing above row kPassTopRow.
 void pass(RaceField& f, int i, Random& rnd, const Others& others) {
     Runner& me = f.runners[i];
     if (me.lane == 0) {
-        if (me.y <= 449)
+        if (me.y <= kLaneBelowLastRow)
             me.lane = 1;
-        else if (me.y < 551)
+        else if (me.y < kLaneAboveFirstRow)
             me.lane = 1 + wholePart(rnd.next() * 2);
         else
             me.lane = 2;
     }
     if (me.lane == 1) {
-        if (downAnswer(f, i, others) == kBlocked) {
-            if (upAnswer(f, i, others) != kBlocked && me.y > 400) {
+        if (downAnswer(f, i, others) == Blocking::Blocked) {
+            if (upAnswer(f, i, others) != Blocking::Blocked && me.y > kPassTopRow) {
                 shiftY(me, -1);
                 me.lane = 2;
             }
@@ -203,8 +209,8 @@ void pass(RaceField& f, int i, Random& rnd, const Others& others) {
             shiftY(me, +1);
         }
     } else {
-        if (upAnswer(f, i, others) == kBlocked || me.y < 401) {
-            if (downAnswer(f, i, others) != kBlocked) {
+        if (upAnswer(f, i, others) == Blocking::Blocked || me.y <= kPassTopRow) {
+            if (downAnswer(f, i, others) != Blocking::Blocked) {
                 shiftY(me, +1);
                 me.lane = 1;
             }
@@ -217,26 +223,26 @@ void pass(RaceField& f, int i, Random& rnd, const Others& others) {
 // A refused forward move sidesteps towards the outside of the course.
 void down(RaceField& f, int i, const Others& others) {
     Runner& me = f.runners[i];
-    if (downAnswer(f, i, others) == kFree)
+    if (downAnswer(f, i, others) == Blocking::Free)
         shiftY(me, +1);
-    else if (leftAnswer(f, i, others) != kBlocked)
+    else if (leftAnswer(f, i, others) != Blocking::Blocked)
         me.x -= 1;
 }
 
 void up(RaceField& f, int i, const Others& others) {
     Runner& me = f.runners[i];
-    if (upAnswer(f, i, others) == kFree)
+    if (upAnswer(f, i, others) == Blocking::Free)
         shiftY(me, -1);
-    else if (rightAnswer(f, i, others) != kBlocked)
+    else if (rightAnswer(f, i, others) != Blocking::Blocked)
         me.x += 1;
 }
 
 void right(RaceField& f, int i, Random& r, const Others& others) {
     Runner& me = f.runners[i];
-    if (rightAnswer(f, i, others) == kFree) {
+    if (rightAnswer(f, i, others) == Blocking::Free) {
         me.x += 1;
-    } else if (me.x < 200 || me.segment < 4) {
-        if (downAnswer(f, i, others) != kBlocked) shiftY(me, +1);
+    } else if (me.x < kPassFromColumn || me.segment < 4) {
+        if (downAnswer(f, i, others) != Blocking::Blocked) shiftY(me, +1);
     } else {
         pass(f, i, r, others);
     }
@@ -244,10 +250,99 @@ void right(RaceField& f, int i, Random& r, const Others& others) {
 
 void left(RaceField& f, int i, const Others& others) {
     Runner& me = f.runners[i];
-    if (leftAnswer(f, i, others) == kFree)
+    if (leftAnswer(f, i, others) == Blocking::Free)
         me.x -= 1;
-    else if (upAnswer(f, i, others) != kBlocked)
+    else if (upAnswer(f, i, others) != Blocking::Blocked)
         shiftY(me, -1);
+}
+
+// An attempt depends on the runner's position only through comparisons of x or of y with fixed
+// lines: the course's (the edges, the infield band, the corner, passing) and the sides of the other
+// runners' boxes (the others stand still while one runner moves). Between two neighbouring lines
+// of one axis, a cell, every answer stays the same; so once an attempt has moved the runner a
+// pixel along that axis, the attempts after it move it on the same way until it leaves the cell.
+// A fast runner makes thousands of attempts a step, nearly all of them such repeats.
+
+enum class Axis { X, Y };
+
+// Where a new cell begins: a rule "v <= t" or "v > t" begins one at t + 1, "v >= t" or "v < t"
+// at t.
+constexpr std::array kColumnLines = {
+    kLeftmostColumn + 1,         // x <= kLeftmostColumn
+    kInfieldLeft - kSpriteSize,  // x + kSpriteSize >= kInfieldLeft
+    kPassFromColumn,             // x < kPassFromColumn
+    kCornerLastColumn + 1,       // x <= kCornerLastColumn
+    kInfieldRight + 1,           // x <= kInfieldRight
+    kRightEdge - kSpriteSize,    // x + kSpriteSize >= kRightEdge
+};
+constexpr std::array kRowLines = {
+    kTopRow + 1,                // y <= kTopRow
+    kInfieldTop + 1,            // y > kInfieldTop
+    kCornerFirstRow,            // y >= kCornerFirstRow
+    kInfieldBottomMovingRight,  // y < kInfieldBottomMovingRight
+    kInfieldBottom,             // y < kInfieldBottom
+    kPassTopRow + 1,            // y > kPassTopRow, y <= kPassTopRow
+    kLaneBelowLastRow + 1,      // y <= kLaneBelowLastRow
+    kLaneAboveFirstRow,         // y < kLaneAboveFirstRow
+    kBottomRow,                 // y >= kBottomRow
+};
+
+// How many more one-pixel moves, after the one from p to p + step (step +1 or -1), keep the
+// runner in p's cell of the axis.
+int movesLeftInCell(const RaceField& f, const Others& others, Axis axis, int p, int step) {
+    // The first line beyond p in the direction of the move: above p going up, and going down the
+    // line that begins p's own cell.
+    long long bound = step > 0 ? LLONG_MAX : LLONG_MIN;
+    auto line = [&](long long at) {
+        if (step > 0 ? (p < at && at < bound) : (bound < at && at <= p)) bound = at;
+    };
+    if (axis == Axis::X)
+        for (int at : kColumnLines) line(at);
+    else
+        for (int at : kRowLines) line(at);
+    for (int k = 0; k < others.count; ++k) {
+        const Runner& o = f.runners[others.slots[k]];
+        const long long c = axis == Axis::X ? o.x : o.y;
+        for (const Box& box : kBoxes) {
+            // c - p within [lo, hi] exactly when p is within [c - hi, c - lo].
+            const int lo = axis == Axis::X ? box.dxLo : box.dyLo;
+            const int hi = axis == Axis::X ? box.dxHi : box.dyHi;
+            line(c - hi);
+            line(c - lo + 1);
+        }
+    }
+    if (bound == LLONG_MAX || bound == LLONG_MIN) return INT_MAX;
+    return static_cast<int>(step > 0 ? bound - 1 - p : p - bound);
+}
+
+// Below this many attempts left, looking for the cell costs more than it saves.
+constexpr int kWorthACell = 8;
+
+// Makes `attempts` attempts in one direction: every one that may differ from the one before in
+// full, the repeats within a cell at once.
+template <typename Attempt>
+void walk(RaceField& f, int i, const Others& others, int attempts, Attempt attempt) {
+    Runner& me = f.runners[i];
+    while (attempts > 0) {
+        const int x = me.x, y = me.y, lane = me.lane;
+        attempt();
+        --attempts;
+        // A lane chosen or switched changes what the next attempt does; choosing may have drawn.
+        if (me.lane != lane) continue;
+        if (me.x == x && me.y == y) return;  // nothing moved: every attempt left does the same
+        if (attempts < kWorthACell) continue;
+        if (me.x != x) {
+            const int step = me.x - x;
+            const int more = std::min(attempts, movesLeftInCell(f, others, Axis::X, x, step));
+            me.x += step * more;
+            attempts -= more;
+        } else {
+            const int step = me.y - y;
+            const int more = std::min(attempts, movesLeftInCell(f, others, Axis::Y, y, step));
+            shiftY(me, step * more);
+            attempts -= more;
+        }
+    }
 }
 
 }  // namespace
@@ -272,10 +367,10 @@ void moveByVelocity(RaceField& f, int i, Random& r) {
     const int sy = wholePart(f.runners[i].vy);
     const int sx = wholePart(f.runners[i].vx);
     const Others near = othersWithin(f, i, std::abs(sx) + std::abs(sy));
-    for (int n = 0; n < sy; ++n) down(f, i, near);
-    for (int n = 0; n < -sy; ++n) up(f, i, near);
-    for (int n = 0; n < sx; ++n) right(f, i, r, near);
-    for (int n = 0; n < -sx; ++n) left(f, i, near);
+    walk(f, i, near, sy, [&] { down(f, i, near); });
+    walk(f, i, near, -sy, [&] { up(f, i, near); });
+    walk(f, i, near, sx, [&] { right(f, i, r, near); });
+    walk(f, i, near, -sx, [&] { left(f, i, near); });
 }
 
 // --- The step ---------------------------------------------------------------------------------
@@ -326,25 +421,25 @@ void moveRunner(RaceField& f, int i, Random& r) {
 
     switch (me.segment) {
         case 0:
-            if (me.x > 580) {
+            if (me.x > kTurnUpAfterColumn) {
                 me.heading = Heading::Up;
                 me.segment = 1;
             }
             break;
         case 1:
-            if (me.y < 170) {
+            if (me.y < kTurnLeftAboveRow) {
                 me.heading = Heading::Left;
                 me.segment = 2;
             }
             break;
         case 2:
-            if (me.x < 170) {
+            if (me.x < kTurnDownBeforeColumn) {
                 me.heading = Heading::Down;
                 me.segment = 3;
             }
             break;
         case 3:
-            if (me.y > 380) {
+            if (me.y > kTurnRightBelowRow) {
                 me.heading = Heading::Right;
                 me.segment = 4;
             }
@@ -502,14 +597,14 @@ void moveCamera(const GameState& g, RaceField& f, StepResult& out) {
 }
 
 void markFinishers(const GameState& g, RaceField& f) {
-    const int line = 525 + 220 * g.courseVariant;
+    const int line = finishColumn(g);
     std::array<bool, kRunnerCount> placedBefore{};
     for (int i = 0; i < kRunnerCount; ++i) {
         Runner& r = f.runners[i];
         r.finishMark = 0;
         placedBefore[i] = r.placing > 0;
         if (placedBefore[i]) {
-            r.finishMark = 9999;
+            r.finishMark = kPlacedMark;
         } else if (r.segment == 4 && r.x > line) {
             r.finishMark = r.x;
             ++f.finishedCount;
@@ -521,7 +616,7 @@ void markFinishers(const GameState& g, RaceField& f) {
         int behind = 0;
         for (int j = 0; j < kRunnerCount; ++j) {
             // A runner placed in an earlier step is ahead of everybody crossing now, even of one
-            // that has run past x 9999.
+            // that has run past column kPlacedMark.
             if (j == i || placedBefore[j]) continue;
             const Runner& o = f.runners[j];
             // Equal x and equal y: the lower slot takes the better place, so no place is shared.

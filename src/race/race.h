@@ -46,6 +46,62 @@ const char* markText(Mark m);
 // "先行" or "差し".
 const char* styleText(bool leadsFromFront);
 
+// --- The course -------------------------------------------------------------------------------
+
+// A runner's cell on the sprite sheet, and its size on the course.
+constexpr int kSpriteSize = 32;
+
+// The course picture as the rules see it, in sprite positions: (x, y) is the top left pixel of a
+// runner's cell, x growing to the right and y downwards.
+namespace course {
+
+// The edges. A runner at the leftmost column or the top or bottom row may not move further out;
+// one whose cell reaches the right edge (x + kSpriteSize >= kRightEdge) may not move right until
+// the camera's last stage.
+constexpr int kLeftmostColumn = 1;
+constexpr int kTopRow = 1;
+constexpr int kBottomRow = 569;
+constexpr int kRightEdge = 801;
+
+// The infield, which no runner may enter: the band of rows strictly between kInfieldTop and
+// kInfieldBottom, from the left up to column kInfieldRight, and (by the cell's right side) from
+// column kInfieldLeft to the right.
+constexpr int kInfieldTop = 168;
+constexpr int kInfieldBottom = 400;
+// A runner moving right meets the infield one row higher: from row 399 it may still move right
+// along the infield's bottom edge, where the other three directions already meet the band.
+constexpr int kInfieldBottomMovingRight = 399;
+constexpr int kInfieldLeft = 201;
+constexpr int kInfieldRight = 600;
+
+// The corner below and left of the infield (x <= kCornerLastColumn, y >= kCornerFirstRow): nobody
+// climbs back up from there.
+constexpr int kCornerLastColumn = 200;
+constexpr int kCornerFirstRow = 200;
+
+// The turns, one per segment: up once x > kTurnUpAfterColumn, left once y < kTurnLeftAboveRow,
+// down once x < kTurnDownBeforeColumn, right onto the final straight once y > kTurnRightBelowRow.
+constexpr int kTurnUpAfterColumn = 580;
+constexpr int kTurnLeftAboveRow = 170;
+constexpr int kTurnDownBeforeColumn = 170;
+constexpr int kTurnRightBelowRow = 380;
+
+// Passing on the final straight, from column kPassFromColumn on (left of it a refused right move
+// sidesteps down). The lane is below up to row kLaneBelowLastRow, above from kLaneAboveFirstRow,
+// drawn between; passing never climbs above row kPassTopRow.
+constexpr int kPassFromColumn = 200;
+constexpr int kLaneBelowLastRow = 449;
+constexpr int kLaneAboveFirstRow = 551;
+constexpr int kPassTopRow = 400;
+
+// The finish: a runner on the final straight has crossed once x > kFinishColumn. The post stands
+// at kGoalColumn. Course variant 1 moves both kVariantShift columns to the right.
+constexpr int kFinishColumn = 525;
+constexpr int kGoalColumn = 541;
+constexpr int kVariantShift = 220;
+
+}  // namespace course
+
 // --- Start ------------------------------------------------------------------------------------
 
 // Lines the field up for g.raceDistance (0..2): positions, headings, segments, motion cleared,
@@ -54,15 +110,17 @@ Cue startRace(const GameState& g, RaceField& f);
 
 // --- The step ---------------------------------------------------------------------------------
 
-// Blocking answers.
-constexpr int kFree = 0;
-constexpr int kBlocked = 1;
-constexpr int kInfieldBand = 2;
+// What a blocking test answers about a one-pixel move.
+enum class Blocking {
+    Free,         // the move may be made
+    Blocked,      // another runner or the edge of the course is in the way
+    InfieldBand,  // level with the infield: the move is refused, but a sidestep may go there
+};
 
-int checkLeft(const RaceField& f, int i);
-int checkRight(const RaceField& f, int i);
-int checkUp(const RaceField& f, int i);
-int checkDown(const RaceField& f, int i);
+Blocking checkLeft(const RaceField& f, int i);
+Blocking checkRight(const RaceField& f, int i);
+Blocking checkUp(const RaceField& f, int i);
+Blocking checkDown(const RaceField& f, int i);
 
 // Int of the game's arithmetic: the whole part towards minus infinity.
 int wholePart(double v);
@@ -114,7 +172,6 @@ StepResult raceStep(const GameState& g, RaceField& f, Random& r);
 
 // --- What the window draws -------------------------------------------------------------------
 
-constexpr int kSpriteSize = 32;
 constexpr int kGoalRow = 325;
 constexpr int kGoalWidth = 31;
 constexpr int kGoalHeight = 74;
@@ -127,7 +184,10 @@ inline bool goalShown(const RaceField& f) {
     return f.cameraStage >= 6;
 }
 inline int goalColumn(const GameState& g) {
-    return 541 + 220 * g.courseVariant;
+    return course::kGoalColumn + course::kVariantShift * g.courseVariant;
+}
+inline int finishColumn(const GameState& g) {
+    return course::kFinishColumn + course::kVariantShift * g.courseVariant;
 }
 
 // A demo credit line: emptyLines blank lines from the top of the course, then text at tab column

@@ -90,4 +90,44 @@ void PixelImage::paintEvent(QPaintEvent*) {
     painter.drawPixmap(rect(), pixmap_);
 }
 
+RunningMouse::RunningMouse(QWidget* parent, QPoint at)
+    : QWidget(parent),
+      frames_{QPixmap(QStringLiteral(":/pictures/mouse0.png")),
+              QPixmap(QStringLiteral(":/pictures/mouse1.png"))},
+      timer_(new QTimer(this)) {
+    setObjectName(QStringLiteral("imgTYU"));
+    setGeometry(QRect(at, QSize(32, 32)));
+    // The square paints its own background, so a tick never repaints the window beneath (its
+    // frame lays out the caption at every paint). One picture whose frame changes, rather than
+    // two shown and hidden in turn: every show or hide also asks the X server where the pointer
+    // is and has the window's frame recompute its layout.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    timer_->setObjectName(QStringLiteral("timANIME"));
+    connect(timer_, &QTimer::timeout, this, [this] {
+        frame_ = 1 - frame_;
+        // Painted at once: at 60 ticks a second a posted update would wake the event loop a
+        // second time for every frame.
+        repaint();
+    });
+}
+
+void RunningMouse::run(int intervalMs) {
+    interval_ = intervalMs;
+    timer_->start(intervalMs);
+}
+
+void RunningMouse::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.drawPixmap(rect(), frames_[static_cast<std::size_t>(frame_)]);
+}
+
+void RunningMouse::showEvent(QShowEvent*) {
+    if (interval_ > 0 && !timer_->isActive()) timer_->start(interval_);
+}
+
+void RunningMouse::hideEvent(QHideEvent*) {
+    timer_->stop();
+}
+
 }  // namespace pekorina::ui

@@ -5,7 +5,9 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -51,6 +53,31 @@ class PixelImage : public QWidget {
 
   private:
     QPixmap pixmap_;
+};
+
+// The running mouse of the week and naming windows: the two 32 × 32 frames imgTYU(0) and
+// imgTYU(1) on one spot, taking turns at every tick of the timer "timANIME". A tick repaints only
+// this square, over the window's plain background, so nothing else in the window is touched;
+// while the window is off screen (minimised) the timer rests.
+class RunningMouse : public QWidget {
+    Q_OBJECT
+  public:
+    RunningMouse(QWidget* parent, QPoint at);
+    // 0 while imgTYU(0) shows, 1 while imgTYU(1) does; 0 when the window opens.
+    int frame() const { return frame_; }
+    // Ticks at this interval from now on.
+    void run(int intervalMs);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    std::array<QPixmap, 2> frames_;
+    int frame_ = 0;
+    int interval_ = 0;  // none until run
+    QTimer* timer_;
 };
 
 }  // namespace pekorina::ui

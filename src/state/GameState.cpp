@@ -6,8 +6,8 @@ void resetRecords(GameState& g) {
     g.resumeMusic = 0;
     g.entryAccepted = 0;
     g.useRegistrationDir = 0;
-    g.rank = -1;
-    g.week = -1;
+    g.rank = kNoCareer;
+    g.week = kNoCareer;
     g.wins = 0;
     g.races = 0;
     g.topSpeed = g.stamina = g.acceleration = g.spurt = 0;

@@ -8,6 +8,12 @@
 
 namespace pekorina {
 
+// `week` and `rank` while no career is in progress: before the naming, after the retirement, in
+// the private race and the demo.
+constexpr int kNoCareer = -1;
+// `raceDistance` of a week without a race.
+constexpr std::int16_t kNoRaceThisWeek = 3;
+
 struct GameState {
     // Settings and mode
     std::string appDir;   // where registration files and the home-made dam are kept; ends in '/'
@@ -29,7 +35,7 @@ struct GameState {
     double acceleration = 0;
     double spurt = 0;
 
-    // Career; week == -1 or rank == -1 means no career is in progress
+    // Career; week or rank kNoCareer means no career is in progress
     int week = 0;
     int rank = 0;
     int condition = 0;
@@ -39,7 +45,7 @@ struct GameState {
     int resumeMusic = 0;
 
     // Race set-up
-    std::int16_t raceDistance = 0;  // 0 short, 1 middle, 2 long, 3 no race this week
+    std::int16_t raceDistance = 0;  // 0 short, 1 middle, 2 long, or kNoRaceThisWeek
     std::uint8_t courseVariant = 0;
     std::int16_t playerSlot = 0;
 
@@ -51,13 +57,13 @@ struct GameState {
 };
 
 // Back to no game in progress: clears the career's counters, abilities and condition, the
-// private race's entry marks and the demo mark, and sets week and rank to -1. Names, codes, the
-// race set-up and the registration directory stay as they were.
+// private race's entry marks and the demo mark, and sets week and rank to kNoCareer. Names, codes,
+// the race set-up and the registration directory stay as they were.
 void resetRecords(GameState& g);
 
 // True while a career is in progress (from the naming to the retirement window).
 inline bool careerInProgress(const GameState& g) {
-    return g.week != -1 && g.rank != -1;
+    return g.week != kNoCareer && g.rank != kNoCareer;
 }
 
 }  // namespace pekorina

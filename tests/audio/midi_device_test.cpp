@@ -1,6 +1,7 @@
 // The music device on real FluidSynth, rendered offline: no sound card needed.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAudioDevice>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,7 +121,7 @@ TEST_F(MidiDevice, TrackEndReportsStoppedAndTheStatusCheckPlaysItAgain) {
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);
 }
 
-TEST_F(MidiDevice, MusicOffSilencesAndATrackChangeWhileOffLeavesTheDeviceAlone) {
+TEST_F(MidiDevice, MusicOffSilencesAndBackOnPlaysTheTrackChosenMeanwhile) {
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Offline);
     ASSERT_TRUE(midi.waitUntilReady());
     Music music(state, midi);
@@ -134,29 +136,39 @@ TEST_F(MidiDevice, MusicOffSilencesAndATrackChangeWhileOffLeavesTheDeviceAlone) 
 
     music.playTrack(Track::Normal);
     EXPECT_EQ(midi.fileName(), appDir + "open.mid");
-    music.musicOn();
-    EXPECT_TRUE(midi.stopped());
     EXPECT_LT(peak(midi.render(kRate / 10)), kSilence);
 
-    // The next track change plays again.
-    music.playTrack(Track::Normal);
+    // Back on, the track the game went to while off plays.
+    music.musicOn();
     EXPECT_EQ(midi.fileName(), appDir + "normal.mid");
     EXPECT_FALSE(midi.stopped());
     EXPECT_GT(peak(midi.render(kRate / 5)), kSound);
 }
 
+// Whatever lies under a track's name, the device opens it at once and stays silent unless it is
+// a playable track of at most kMaxTrackBytes in a regular file.
 TEST_F(MidiDevice, UnplayableFilesLeaveTheDeviceSilentAndStopped) {
     std::vector<unsigned char> cutTrack = oneNoteSmf();
     cutTrack.resize(cutTrack.size() - 6);  // the track promises more than is there
+    // A good track with trailing bytes that bring it over the limit.
+    std::vector<unsigned char> oversized = oneNoteSmf();
+    oversized.resize(FluidMidiControl::kMaxTrackBytes + 1);
+    const auto file = [](std::vector<unsigned char> bytes) {
+        return [bytes](const std::string& path) { writeBytes(path, bytes); };
+    };
     const struct {
         const char* name;
-        std::vector<unsigned char> bytes;
-        bool exists;
+        std::function<void(const std::string&)> make;
     } cases[] = {
-        {"missing", {}, false},
-        {"text", {'n', 'o', 't', ' ', 'a', ' ', 'M', 'I', 'D', 'I', ' ', 'f', 'i', 'l', 'e'}, true},
-        {"cut-off track", cutTrack, true},
-        {"header only", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96}, true},
+        {"missing", [](const std::string&) {}},
+        {"text", file({'n', 'o', 't', ' ', 'a', ' ', 'M', 'I', 'D', 'I', ' ', 'f', 'i', 'l', 'e'})},
+        {"cut-off track", file(cutTrack)},
+        {"header only", file({'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96})},
+        {"over the size limit", file(oversized)},
+        // Opening either used to hang the game or fill its memory.
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"link to /dev/zero",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
     };
     FluidMidiControl midi(kDefaultSoundFont, MidiOutput::Offline);
     ASSERT_TRUE(midi.waitUntilReady());
@@ -164,7 +176,7 @@ TEST_F(MidiDevice, UnplayableFilesLeaveTheDeviceSilentAndStopped) {
         SCOPED_TRACE(c.name);
         const std::string path = appDir + "bad.mid";
         std::filesystem::remove(path);
-        if (c.exists) writeBytes(path, c.bytes);
+        c.make(path);
         midi.command(MidiCommand::Close);
         midi.setFileName(path);
         midi.command(MidiCommand::Open);

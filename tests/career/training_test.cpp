@@ -19,6 +19,7 @@ TEST(Training, ConditionTurnsAtTheEndsAndStaminaGrowsByOption) {
         {"strong falling", kStrongTraining, 100, -1, 80, -1, 1},
         {"normal below zero is lifted and turns", kNormalTraining, 5, -1, 0, 1, 0.5},
         {"normal from the bottom rises", kNormalTraining, 0, 1, 10, 1, 0.5},
+        {"light, plain step", kLightTraining, 50, 1, 55, 1, kLightStaminaGain},
         {"light exactly to zero turns", kLightTraining, 5, -1, 0, 1, kLightStaminaGain},
         {"light rising", kLightTraining, 95, 1, 100, -1, kLightStaminaGain},
         {"rest from the top", kRest, 100, -1, 50, 1, 0},

@@ -15,6 +15,9 @@ namespace pekorina {
 inline void PrintTo(Heading h, std::ostream* os) {
     *os << headingNumber(h);
 }
+inline void PrintTo(Blocking b, std::ostream* os) {
+    *os << (b == Blocking::Free ? "Free" : b == Blocking::Blocked ? "Blocked" : "InfieldBand");
+}
 
 }  // namespace pekorina
 

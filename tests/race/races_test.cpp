@@ -39,7 +39,11 @@ RaceRun runChecked(GameState& g, RaceField& f, Random& r) {
     int allHomeAt = -1;
     std::array<int, kRunnerCount> placed{};
     for (int step = 1; step <= 20000; ++step) {
+        std::array<int, kRunnerCount> frames{};
+        for (int i = 0; i < kRunnerCount; ++i) frames[i] = f.runners[i].frame;
         const StepResult res = raceStep(g, f, r);
+        for (int i = 0; i < kRunnerCount; ++i)
+            EXPECT_EQ(f.runners[i].frame, 1 - frames[i]) << "every runner animates, step " << step;
         if (res.ended) {
             EXPECT_EQ(step, allHomeAt + 1) << "ends one step after the sixth runner crosses";
             run.steps = step;

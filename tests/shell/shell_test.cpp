@@ -70,20 +70,36 @@ TEST(Shell, MusicMenuMarksAndTheDevice) {
     TestGame t;
     QAction* on = t.shell->action(Menu::ON);
     QAction* off = t.shell->action(Menu::OFF);
+    const std::vector<std::string> restart = {"stop", "close", "open", "play"};
     off->trigger();
     EXPECT_TRUE(off->isChecked());
     EXPECT_FALSE(on->isChecked());
     EXPECT_EQ(t.game.state.musicOff, 1);
     EXPECT_FALSE(t.midi.playing);
 
-    // A track change while off leaves the device's file alone; on starts nothing.
-    const std::string file = t.midi.file;
-    t.shell->action(Menu::NEW)->trigger();
-    EXPECT_EQ(t.midi.file, file);
+    // Back on, the track the game is in starts from its beginning.
+    t.midi.commands.clear();
     on->trigger();
     EXPECT_TRUE(on->isChecked());
     EXPECT_FALSE(off->isChecked());
+    EXPECT_EQ(t.midi.commands, restart);
+    EXPECT_EQ(t.lastTrack(), "open");
+    EXPECT_TRUE(t.music.statusChecksRunning());
+
+    // A track change while off leaves the device's file alone; on plays the new track.
+    off->trigger();
+    const std::string file = t.midi.file;
+    t.shell->action(Menu::NEW)->trigger();
+    EXPECT_EQ(t.midi.file, file);
     EXPECT_FALSE(t.midi.playing);
+    on->trigger();
+    EXPECT_TRUE(t.midi.playing);
+    EXPECT_EQ(t.lastTrack(), "normal");
+
+    // On while on changes nothing.
+    t.midi.commands.clear();
+    on->trigger();
+    EXPECT_TRUE(t.midi.commands.empty());
     // The marks survive a mode change.
     t.shell->action(Menu::EXIT)->trigger();
     EXPECT_TRUE(on->isChecked());
@@ -208,7 +224,7 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
 TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
     struct Case {
         bool viaEndItem;
-        int weekAfter;  // the results window's close action ends the week
+        int weekAfter;  // the results end their week as the player closes them
         bool stopCue;
     } cases[] = {{false, 6, true}, {true, 5, false}};
     for (const Case& c : cases) {

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -77,10 +76,8 @@ class NamingWindow : public GameWindow {
 
   private:
     void testName();
-    void animate();
 
     Game& game_;
-    std::array<PixelImage*, 2> mouse_{};
     QLineEdit* name_;
 };
 

@@ -17,13 +17,7 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
     const QSize client = clientSize(Win::NAME);
     const int w = client.width();
 
-    for (int i = 0; i < 2; ++i) {
-        auto* img = new PixelImage(QStringLiteral(":/pictures/mouse%1.png").arg(i), this);
-        img->setObjectName(QStringLiteral("imgTYU(%1)").arg(i));
-        img->setGeometry(0, 0, kPicture, kPicture);
-        img->setVisible(i == 0);
-        mouse_[static_cast<std::size_t>(i)] = img;
-    }
+    (new RunningMouse(this, {0, 0}))->run(kAnimationMs);
     QLabel* heading = newLabel(this, QStringLiteral("名前を付けて下さい"));
     heading->setObjectName(QStringLiteral("Label1"));
     heading->setGeometry(kPicture + 4, 0, w - kPicture - 4, kPicture);
@@ -50,22 +44,10 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
     ok->setFont(large);
     back->setFont(large);
 
-    auto* timer = new QTimer(this);
-    timer->setObjectName(QStringLiteral("timANIME"));
-    timer->setInterval(kAnimationMs);
-    connect(timer, &QTimer::timeout, this, [this] { animate(); });
-    timer->start();
-
     connect(ok, &QPushButton::clicked, this, [this] { testName(); });
     // Enter after typing the name is the same as OK!.
     connect(name_, &QLineEdit::returnPressed, ok, &QPushButton::click);
     connect(back, &QPushButton::clicked, this, [this] { game_.flow.backToMating(); });
-}
-
-void NamingWindow::animate() {
-    const bool first = mouse_[0]->isVisibleTo(this);
-    mouse_[0]->setVisible(!first);
-    mouse_[1]->setVisible(first);
 }
 
 void NamingWindow::testName() {

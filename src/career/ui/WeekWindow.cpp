@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <array>
 
 #include "career/career.h"
@@ -62,22 +61,9 @@ class WeekWindow : public GameWindow {
         connect(trainButton_, &QPushButton::clicked, this,
                 [this] { game_.flow.train(chosenOption()); });
 
-        for (int i = 0; i < 2; ++i) {
-            mouse_[i] = new PixelImage(QStringLiteral(":/pictures/mouse%1.png").arg(i), this);
-            mouse_[i]->setObjectName(QStringLiteral("imgTYU(%1)").arg(i));
-            mouse_[i]->setGeometry(8, 180, 32, 32);
-        }
-        mouse_[1]->hide();
+        // It runs once the week is shown, at the condition's pace.
+        mouse_ = new RunningMouse(this, {8, 180});
         mood_ = makeLabel(this, "lblMES", font, {48, 188});
-
-        // No interval until the week is shown.
-        anime_ = new QTimer(this);
-        anime_->setObjectName(QStringLiteral("timANIME"));
-        connect(anime_, &QTimer::timeout, this, [this] {
-            const bool v = mouse_[0]->isVisible();
-            mouse_[0]->setVisible(!v);
-            mouse_[1]->setVisible(v);
-        });
     }
 
     void refresh() override {
@@ -88,7 +74,7 @@ class WeekWindow : public GameWindow {
         raceButton_->setEnabled(v.raceHeld);
         rank_->setText(QString::fromStdString(v.rankLetter));
         showNameCaption(QString::fromStdString(v.nameCaption));
-        anime_->start(v.animationInterval);
+        mouse_->run(v.animationInterval);
         setText(mood_, v.mood);
     }
 
@@ -136,8 +122,7 @@ class WeekWindow : public GameWindow {
     std::array<QRadioButton*, 4> options_{};
     QPushButton* raceButton_;
     QPushButton* trainButton_;
-    std::array<PixelImage*, 2> mouse_{};
-    QTimer* anime_;
+    RunningMouse* mouse_;
 };
 
 }  // namespace

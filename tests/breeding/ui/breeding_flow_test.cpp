@@ -16,6 +16,7 @@
 #include "breeding/breeding.h"
 #include "breeding/ui/Breeding.h"
 #include "shell/Shell.h"
+#include "shell/controls.h"
 #include "state/tables.h"
 #include "support/TestGame.h"
 
@@ -253,13 +254,12 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
         ASSERT_TRUE(timer);
         EXPECT_TRUE(timer->isActive());
         EXPECT_EQ(timer->interval(), 100);
-        auto* pose0 = f.control<QWidget>(Win::NAME, QStringLiteral("imgTYU(0)"));
-        auto* pose1 = f.control<QWidget>(Win::NAME, QStringLiteral("imgTYU(1)"));
-        EXPECT_TRUE(pose0->isVisible());
-        EXPECT_FALSE(pose1->isVisible());
-        // Only one pose shows at a time, and they take turns.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pose1->isVisible() && !pose0->isVisible(); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pose0->isVisible() && !pose1->isVisible(); }));
+        auto* mouse = f.control<ui::RunningMouse>(Win::NAME, QStringLiteral("imgTYU"));
+        ASSERT_TRUE(mouse);
+        EXPECT_EQ(mouse->frame(), 0);
+        // The two poses take turns.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mouse->frame() == 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mouse->frame() == 0; }));
     }
     {
         SCOPED_TRACE("back to the mating, and through it again");

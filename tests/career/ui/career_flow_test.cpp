@@ -9,18 +9,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <set>
 
 #include "breeding/ui/Breeding.h"
 #include "career/career.h"
 #include "career/ui/Career.h"
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
+#include "shell/controls.h"
 #include "support/TestGame.h"
 #include "support/mice.h"
 
@@ -84,10 +87,11 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     ASSERT_NE(anime, nullptr);
     EXPECT_EQ(anime->interval(), 101);
     // The two frames take turns.
-    auto* frame1 = control<QWidget>(t, Win::MAIN, QStringLiteral("imgTYU(1)"));
-    EXPECT_FALSE(frame1->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame1->isVisible(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame1->isVisible(); }, 5000));
+    auto* mouse = control<ui::RunningMouse>(t, Win::MAIN, QStringLiteral("imgTYU"));
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->frame(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mouse->frame() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mouse->frame() == 0; }, 5000));
 
     // Options are clicked only when they change: the window keeps the last choice.
     const int plan[] = {kStrongTraining, kStrongTraining, kStrongTraining, kNormalTraining,
@@ -214,6 +218,58 @@ TEST(RetirementFlow, AWrittenFileNamesItsFolderWhichOneButtonOpens) {
         EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QString::fromUtf8(c.file))));
         EXPECT_NE(t.shell->find(Win::LAST), nullptr);
     }
+}
+
+// Every paint of a window and of everything in it.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget* top) {
+        top->installEventFilter(this);
+        for (QWidget* w : top->findChildren<QWidget*>()) w->installEventFilter(this);
+    }
+    std::vector<std::pair<QObject*, QRect>> paints;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) paints.emplace_back(o, static_cast<QPaintEvent*>(e)->rect());
+        return false;
+    }
+};
+
+// At top condition the mouse changes frame 60 times a second: each change repaints the picture's
+// own square and nothing else, and a minimised game stops changing it.
+TEST(CareerFlow, TheRunningMouseRepaintsOnlyItsSquareAndRestsWhileMinimised) {
+    TestGame t;
+    startNamedCareer(t, QStringLiteral("ハヤテ"));
+    t.game.state.condition = 100;
+    t.game.flow.showWeek();
+    auto* mouse = control<ui::RunningMouse>(t, Win::MAIN, QStringLiteral("imgTYU"));
+    auto* anime = control<QTimer>(t, Win::MAIN, QStringLiteral("timANIME"));
+    ASSERT_TRUE(mouse && anime);
+    ASSERT_EQ(anime->interval(), kMinAnimationInterval);
+    QTest::qWait(50);  // the window's first paint
+
+    int changes = 0;
+    QObject::connect(anime, &QTimer::timeout, [&] { ++changes; });
+    PaintLog log(t.shell.get());
+    QTest::qWait(400);
+    EXPECT_GE(changes, 10);
+    EXPECT_GE(log.paints.size(), 1u);
+    EXPECT_LE(log.paints.size(), static_cast<std::size_t>(changes));
+    std::set<QObject*> painted;
+    QRect area;
+    for (const auto& [widget, rect] : log.paints) {
+        painted.insert(widget);
+        area |= rect;
+    }
+    EXPECT_EQ(painted, std::set<QObject*>{mouse});
+    EXPECT_EQ(area, mouse->rect());
+
+    t.shell->showMinimized();
+    EXPECT_FALSE(anime->isActive());
+    t.shell->showNormal();
+    EXPECT_TRUE(anime->isActive());
+    EXPECT_EQ(anime->interval(), kMinAnimationInterval);
 }
 
 // A career at week 5, rank C, the player's mouse in slot 2, with a hand-made finish.
@@ -362,6 +418,37 @@ TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
     }
 }
 
+// The newspaper, the race and the results are silent: music switched off and on again there
+// starts nothing, and the week after the results brings "normal" back as usual.
+TEST(ResultsFlow, MusicBackOnDuringARaceStaysSilentUntilTheWeekGoesOn) {
+    TestGame t;
+    prepareCareerRace(t);
+    t.game.flow.showWeek();
+    const auto offAndOn = [&] {
+        t.shell->action(Menu::OFF)->trigger();
+        t.shell->action(Menu::ON)->trigger();
+    };
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
+    ASSERT_NE(t.shell->find(Win::NEWS), nullptr);
+    offAndOn();
+    EXPECT_FALSE(t.midi.playing) << "newspaper";
+
+    t.shell->frame(Win::NEWS)->close();  // the player's close starts the race
+    ASSERT_NE(t.shell->find(Win::RACE), nullptr);
+    offAndOn();
+    EXPECT_FALSE(t.midi.playing) << "race";
+
+    t.shell->close(Win::RACE);
+    fillFinish(t);
+    t.game.flow.showResults();
+    offAndOn();
+    EXPECT_FALSE(t.midi.playing) << "results";
+
+    click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
+    EXPECT_TRUE(t.midi.playing);
+    EXPECT_EQ(t.lastTrack(), "normal");
+}
+
 TEST(ResultsFlow, ClosingThePrivateRaceResultsResetsTheGame) {
     TestGame t;
     t.shell->setEnabled(Menu::NEW, false);
@@ -379,8 +466,8 @@ TEST(ResultsFlow, ClosingThePrivateRaceResultsResetsTheGame) {
     expectIdleMenu(t);
 }
 
-// Ending the game while a career's results are on screen: the results window's close action
-// ends the week, and must find the career already over, or it sets up week 13 and its music.
+// Ending the game while a career's results are on screen: closing the results with the rest must
+// not end their week, or it sets up week 13 and its music.
 TEST(ResultsFlow, EndingTheGameWithTheResultsOpenGoesIdleWithTheOpenTrack) {
     TestGame t;
     GameState& g = t.game.state;
