@@ -54,6 +54,7 @@ void Flow::startDemo() {
     makeField(g_, f_, random());
     phase_ = Phase::Demo;
     startRace();
+    raceStart_ = raceStartOf(g_, f_, random());
     g_.musicTrack = Track::Demo;
     out().playTrack(g_.musicTrack);
     out().playCue(Cue::People1);
@@ -253,6 +254,7 @@ void Flow::startRace() {
 }
 
 void Flow::pressStart() {
+    raceStart_ = raceStartOf(g_, f_, random());
     phase_ = Phase::Racing;
     out().show(Win::RACE);
     out().playCue(Cue::People1);

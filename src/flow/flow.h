@@ -105,6 +105,8 @@ class Flow {
     const Forecast& forecast() const { return forecast_; }
     const ResultRows& resultRows() const { return results_; }
     const RegistrationView& registrationView() const { return registration_; }
+    // The race now run (or last run) as it stood at START, to replay it.
+    const RaceStart& raceStart() const { return raceStart_; }
 
     // --- The menu -----------------------------------------------------------------------------
     // A new career: the "normal" track and a random dam.
@@ -196,6 +198,7 @@ class Flow {
     Forecast forecast_;
     ResultRows results_{};
     RegistrationView registration_;
+    RaceStart raceStart_;
 };
 
 }  // namespace pekorina

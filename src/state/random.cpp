@@ -1,21 +1,15 @@
 #include "state/random.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "state/text.h"
 
 namespace pekorina {
-
-ClockRandom::ClockRandom()
-    : engine_(static_cast<std::uint64_t>(
-          std::chrono::high_resolution_clock::now().time_since_epoch().count())) {}
-
-double ClockRandom::next() {
-    // 53 random bits: every double in [0, 1) on the grid 2^-53, never 1.
-    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
-}
 
 namespace {
 
@@ -41,6 +35,11 @@ SeededRandom::SeededRandom(std::uint64_t seed, std::uint64_t stream) {
     for (std::uint64_t& word : s_) word = splitMix(state);
 }
 
+ClockRandom::ClockRandom()
+    : SeededRandom(static_cast<std::uint64_t>(
+                       std::chrono::high_resolution_clock::now().time_since_epoch().count()),
+                   0) {}
+
 double SeededRandom::next() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;
@@ -50,12 +49,57 @@ double SeededRandom::next() {
     s_[0] ^= s_[3];
     s_[2] ^= t;
     s_[3] = rotl(s_[3], 45);
+    // 53 random bits: every double in [0, 1) on the grid 2^-53, never 1.
     return static_cast<double>(result >> 11) * 0x1.0p-53;
+}
+
+namespace {
+constexpr std::string_view kXoshiroState = "xoshiro256";
+constexpr std::string_view kReplayState = "replay";
+}  // namespace
+
+std::string SeededRandom::state() const {
+    std::string out(kXoshiroState);
+    char word[20];
+    for (std::uint64_t w : s_) {
+        std::snprintf(word, sizeof word, " %016llx", static_cast<unsigned long long>(w));
+        out += word;
+    }
+    return out;
+}
+
+bool SeededRandom::restoreState(const std::string& text) {
+    const std::vector<std::string_view> words = splitWords(text);
+    if (words.size() != 5 || words[0] != kXoshiroState) return false;
+    std::uint64_t s[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::string_view w = words[static_cast<std::size_t>(i) + 1];
+        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), s[i], 16);
+        if (ec != std::errc() || end != w.data() + w.size() || w.size() != 16) return false;
+    }
+    // xoshiro can never leave the all-zero state, so no generator was ever in it.
+    if ((s[0] | s[1] | s[2] | s[3]) == 0) return false;
+    std::copy(std::begin(s), std::end(s), s_);
+    return true;
 }
 
 double ReplayRandom::next() {
     if (pos_ >= numbers_.size()) throw RandomExhausted();
     return numbers_[pos_++];
+}
+
+std::string ReplayRandom::state() const {
+    return std::string(kReplayState) + " " + std::to_string(pos_);
+}
+
+bool ReplayRandom::restoreState(const std::string& text) {
+    const std::vector<std::string_view> words = splitWords(text);
+    std::size_t pos = 0;
+    if (words.size() != 2 || words[0] != kReplayState || !parseWhole(words[1], pos) ||
+        pos > numbers_.size())
+        return false;
+    pos_ = pos;
+    return true;
 }
 
 bool parseRandomStream(const std::string& text, std::vector<double>& out, std::string& error) {

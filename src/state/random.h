@@ -3,7 +3,6 @@
 // a tool can replay an exact stream of numbers.
 
 #include <cstdint>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,28 +14,32 @@ class Random {
     virtual ~Random() = default;
     // A uniform number in [0, 1).
     virtual double next() = 0;
+    // Where the generator stands, as one short line of text: a saved career or a replayed race
+    // goes on from it with exactly the numbers it would have drawn. restoreState takes back what
+    // state() gave (of a generator of the same kind) and refuses anything else, changing nothing.
+    // A generator that cannot say where it stands gives an empty text.
+    virtual std::string state() const { return {}; }
+    virtual bool restoreState(const std::string&) { return false; }
 };
 
-// Seeded from the clock at start-up.
-class ClockRandom final : public Random {
-  public:
-    ClockRandom();
-    explicit ClockRandom(std::uint64_t seed) : engine_(seed) {}
-    double next() override;
-
-  private:
-    std::mt19937_64 engine_;
-};
-
-// A small, fast generator for many independent runs (xoshiro256**). Stream `stream` of a seed is a
-// sequence of its own, so run k of a batch draws the same numbers whichever thread runs it.
-class SeededRandom final : public Random {
+// A small, fast generator (xoshiro256**) whose whole state is four words. Stream `stream` of a seed
+// is a sequence of its own, so run k of a batch draws the same numbers whichever thread runs it.
+class SeededRandom : public Random {
   public:
     SeededRandom(std::uint64_t seed, std::uint64_t stream);
     double next() override;
+    std::string state() const override;  // "xoshiro256 " and the four words in hex
+    bool restoreState(const std::string& text) override;
 
   private:
     std::uint64_t s_[4];
+};
+
+// The game's own generator, seeded from the clock at start-up.
+class ClockRandom final : public SeededRandom {
+  public:
+    ClockRandom();
+    explicit ClockRandom(std::uint64_t seed) : SeededRandom(seed, 0) {}
 };
 
 // Thrown by ReplayRandom when the stream is used up.
@@ -51,6 +54,9 @@ class ReplayRandom final : public Random {
     double next() override;
     std::size_t used() const { return pos_; }
     std::size_t remaining() const { return numbers_.size() - pos_; }
+    // The position in the list ("replay " and the numbers used); the list itself is the caller's.
+    std::string state() const override;
+    bool restoreState(const std::string& text) override;
 
   private:
     std::vector<double> numbers_;

@@ -84,6 +84,33 @@ TEST(Random, ClockSourceStaysInTheUnitInterval) {
     }
 }
 
+// A generator restored from its state draws what the original draws from there on; a state of
+// another kind, or a broken one, is refused and changes nothing.
+TEST(Random, StateRestoredDrawsTheSameNumbers) {
+    ClockRandom a;
+    for (int i = 0; i < 10; ++i) a.next();
+    SeededRandom b(1, 2);
+    ASSERT_TRUE(b.restoreState(a.state()));
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(a.next(), b.next()) << i;
+
+    ReplayRandom r({0.1, 0.2, 0.3}), q({0.1, 0.2, 0.3});
+    r.next();
+    ASSERT_TRUE(q.restoreState(r.state()));
+    EXPECT_EQ(q.next(), 0.2);
+
+    const std::string before = b.state();
+    const std::string bad[] = {
+        r.state(), "xoshiro256 1 2 3", "xoshiro256 " + std::string(67, '0'),
+        "xoshiro256 0000000000000000 0000000000000000 0000000000000000 0000000000000000",
+        "xoshiro256 000000000000000g 0000000000000001 0000000000000000 0000000000000000"};
+    for (const std::string& text : bad) {
+        EXPECT_FALSE(b.restoreState(text)) << text;
+        EXPECT_EQ(b.state(), before);
+    }
+    EXPECT_FALSE(q.restoreState("replay 4"));  // past the list
+    EXPECT_FALSE(q.restoreState(a.state()));
+}
+
 TEST(Random, StreamFilesParseOrFailWithTheLine) {
     std::vector<double> out;
     std::string error;
