@@ -33,6 +33,7 @@
 #include "privaterace/privateRace.h"
 #include "race/RaceField.h"
 #include "race/race.h"
+#include "race/replay.h"
 #include "state/GameState.h"
 #include "state/random.h"
 #include "state/sounds.h"

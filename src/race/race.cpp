@@ -54,10 +54,6 @@ Cue startRace(const GameState& g, RaceField& f) {
     return (g.rank == 4 || g.rank == kNoCareer) ? Cue::Fanfare2 : Cue::Fanfare1;
 }
 
-RaceStart raceStartOf(const GameState& g, const RaceField& f, const Random& r) {
-    return {g.raceDistance, g.courseVariant, g.demoMode, f, r.state()};
-}
-
 // --- Blocking tests ---------------------------------------------------------------------------
 
 namespace {

@@ -108,17 +108,6 @@ constexpr int kVariantShift = 220;
 // leader and finishedCount 0, camera stage and view. Returns the fanfare to play.
 Cue startRace(const GameState& g, RaceField& f);
 
-// What replays a race exactly: the set-up and the field as START found them (positions, frames and
-// the abilities it races with) and where the random generator stood.
-struct RaceStart {
-    std::int16_t distance = 0;
-    std::uint8_t variant = 0;
-    std::int16_t demo = 0;
-    RaceField field;
-    std::string randomState;
-};
-RaceStart raceStartOf(const GameState& g, const RaceField& f, const Random& r);
-
 // --- The step ---------------------------------------------------------------------------------
 
 // What a blocking test answers about a one-pixel move.

@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace pekorina::sim {
+#include "state/text.h"
 
-// Appends the shortest text that reads back to the same double.
-void appendShortest(std::string& out, double v);
-std::string shortest(double v);
+namespace pekorina::sim {
 
 // Ends a run that returned `status`: flushes standard output, and when anything written to it was
 // lost (a full disk, a closed output, a pipe nobody reads) tells so in one line on standard error

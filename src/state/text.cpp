@@ -3,12 +3,25 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <vector>
 
 namespace pekorina {
+
+void appendShortest(std::string& out, double v) {
+    char buf[32];  // the longest double takes 24 characters
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+std::string shortest(double v) {
+    std::string out;
+    appendShortest(out, v);
+    return out;
+}
 
 std::string str(long long n) {
     std::string s = std::to_string(n);

@@ -29,6 +29,10 @@ bool parseWhole(std::string_view text, T& out) {
     return true;
 }
 
+// Appends the shortest text that reads back to the same double.
+void appendShortest(std::string& out, double v);
+std::string shortest(double v);
+
 // The blanks that separate words in our text files: what C's isspace calls space, so a vertical
 // tab or a form feed separates words as a plain blank does.
 inline constexpr std::string_view kBlanks = " \t\n\v\f\r";

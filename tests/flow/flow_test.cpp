@@ -185,9 +185,8 @@ TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
     // What START kept runs the very same race again.
     const RaceStart& start = r.flow.raceStart();
     GameState again;
-    again.raceDistance = start.distance;
-    again.courseVariant = start.variant;
-    RaceField field = start.field;
+    RaceField field;
+    applyRaceStart(start, again, field);
     SeededRandom random(0, 0);
     ASSERT_TRUE(random.restoreState(start.randomState));
     while (!raceStep(again, field, random).ended) {
