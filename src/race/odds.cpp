@@ -17,24 +17,38 @@ namespace pekorina {
 
 namespace {
 
+// How many steps a race runs between two looks at the stop rule: a step takes about a
+// microsecond, so a cancel takes effect within a tenth of a millisecond, and the clock is read
+// rarely enough to cost nothing.
+constexpr long kStepsBetweenStopChecks = 64;
+
 // One race from the set-up into `field`, a working copy of it: the abilities are restored first,
-// because the final stretch scales them and the spurts use up stamina.
-void runOne(const GameState& g, const RaceField& setup, RaceField& field, std::uint64_t seed,
-            long k, OddsTally& t) {
+// because the final stretch scales them and the spurts use up stamina. Returns false, counting
+// nothing, when `stop` ends the race before its finish.
+bool runOne(const GameState& g, const RaceField& setup, RaceField& field, std::uint64_t seed,
+            long k, OddsTally& t, const OddsStop& stop = {}) {
     for (int s = 0; s < kRunnerCount; ++s) copyStartingValues(setup.runners[s], field.runners[s]);
     SeededRandom r(seed, static_cast<std::uint64_t>(k));
     startRace(g, field);
-    while (!raceStep(g, field, r).ended) {
-    }
+    const bool mayStop = !stop.never();
+    for (long step = 1; !raceStep(g, field, r).ended; ++step)
+        if (mayStop && step % kStepsBetweenStopChecks == 0 && stop.reached()) return false;
     for (int s = 0; s < kRunnerCount; ++s) {
         const int place = field.runners[s].placing;
         if (place >= 1 && place <= kRunnerCount) ++t.places[s][place - 1];
     }
     if (field.endedByLimit) ++t.endedByLimit;
     ++t.races;
+    return true;
 }
 
 }  // namespace
+
+bool OddsStop::reached() const {
+    if (cancel && cancel->load(std::memory_order_relaxed)) return true;
+    return deadline != std::chrono::steady_clock::time_point::max() &&
+           std::chrono::steady_clock::now() >= deadline;
+}
 
 OddsTally& OddsTally::operator+=(const OddsTally& other) {
     races += other.races;
@@ -53,7 +67,8 @@ OddsTally runRaces(const GameState& g, const RaceField& f, std::uint64_t seed, l
 }
 
 OddsTally runRacesInParallel(const GameState& g, const RaceField& f, std::uint64_t seed, long runs,
-                             int jobs, const std::function<void(long)>& progress) {
+                             int jobs, const std::function<void(long)>& progress,
+                             const OddsStop& stop) {
     // Races are handed out in small chunks rather than split up front, so a thread slowed by
     // other work on the machine does not hold the batch up.
     constexpr long kChunk = 32;
@@ -67,12 +82,16 @@ OddsTally runRacesInParallel(const GameState& g, const RaceField& f, std::uint64
     std::vector<OddsTally> tallies(static_cast<std::size_t>(want));
     auto work = [&](OddsTally& t) {
         RaceField field = f;
-        for (;;) {
+        for (bool stopped = false; !stopped;) {
             const long start = next.fetch_add(kChunk, std::memory_order_relaxed);
             if (start >= runs) break;
             const long end = std::min(start + kChunk, runs);
-            for (long k = start; k < end; ++k) runOne(g, f, field, seed, k, t);
-            done.fetch_add(end - start, std::memory_order_relaxed);
+            long k = start;
+            while (k < end && !stopped) {
+                stopped = (!stop.never() && stop.reached()) || !runOne(g, f, field, seed, k, t, stop);
+                if (!stopped) ++k;
+            }
+            done.fetch_add(k - start, std::memory_order_relaxed);
         }
         std::lock_guard lock(m);
         --running;
@@ -115,6 +134,29 @@ OddsTally runRacesInParallel(const GameState& g, const RaceField& f, std::uint64
     OddsTally total;
     for (const OddsTally& t : tallies) total += t;
     return total;
+}
+
+std::array<int, kRunnerCount> winPercents(const OddsTally& t) {
+    std::array<int, kRunnerCount> out{};
+    if (t.races <= 0) return out;
+    std::array<long, kRunnerCount> remainder{};
+    long given = 0;
+    for (int s = 0; s < kRunnerCount; ++s) {
+        // In whole numbers, so equal counts give equal remainders.
+        const long scaled = 100 * t.places[s][0];
+        out[s] = static_cast<int>(scaled / t.races);
+        remainder[s] = scaled % t.races;
+        given += out[s];
+    }
+    // Every race has one winner, so fewer than six points are left to give.
+    for (long spare = 100 - given; spare > 0; --spare) {
+        int best = 0;
+        for (int s = 1; s < kRunnerCount; ++s)
+            if (remainder[s] > remainder[best]) best = s;
+        ++out[best];
+        remainder[best] = -1;
+    }
+    return out;
 }
 
 Interval wilsonInterval(long hits, long trials) {

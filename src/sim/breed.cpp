@@ -2,12 +2,15 @@
 // of one mating and sums up what the player can expect.
 
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "breeding/breeding.h"
+#include "breeding/survey.h"
 #include "files/homeMadeDam.h"
 #include "sim/commands.h"
 #include "sim/input.h"
@@ -30,6 +33,9 @@ struct Options {
     std::string randomsPath;
     long runs = kDefaultRuns;
     bool runsGiven = false;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    bool json = false;
 };
 
 int fail(const std::string& message) {
@@ -62,6 +68,10 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
                     "--runs must be a whole number from 1 to 10000000",
                     "--runs needs a number of foals")
             .noting(o.runsGiven),
+        wholeOption("--seed", o.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                    "--seed must be a whole number from 0 to 18446744073709551615")
+            .noting(o.seedGiven),
+        flagOption("--json", o.json),
     };
     std::vector<std::string> operands;
     if (int status = parseArguments("breed", args, options, operands); status != kExitOk)
@@ -70,8 +80,11 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
     if (!operands.empty()) o.randomsPath = operands[0];
     if (o.sire < 0) return fail("--sire is missing");
     if (!damGiven) return fail("--dam is missing");
-    if (!o.randomsPath.empty() && o.runsGiven)
-        return fail("--runs does not go with a RANDOMS file");
+    if (!o.randomsPath.empty()) {
+        if (o.runsGiven) return fail("--runs does not go with a RANDOMS file");
+        if (o.seedGiven) return fail("--seed does not go with a RANDOMS file");
+        if (o.json) return fail("--json does not go with a RANDOMS file");
+    }
     return kExitOk;
 }
 
@@ -120,60 +133,97 @@ int replay(const Options& o, const std::string& fixedDam) {
     return kExitOk;
 }
 
-// Nearest-rank percentile of sorted values.
-double percentile(const std::vector<double>& sorted, double p) {
-    const double rank = std::ceil(p * static_cast<double>(sorted.size()));
-    const std::size_t i = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
-    return sorted[std::min(i, sorted.size() - 1)];
+constexpr const char* kAbilityNames[kAbilityCount] = {"topSpeed", "stamina", "acceleration",
+                                                      "spurt"};
+
+// The bonuses as the survey counts them: name, words, and the count.
+struct BonusLine {
+    const char* key;
+    const char* words;
+    long foals;
+};
+std::array<BonusLine, 4> bonusLines(const ConceptionSurvey& s) {
+    return {{{"outcross", "outcross bonus", s.outcrossBonus},
+             {"singleFactor", "  with the one-coincidence extra", s.singleFactorBonus},
+             {"fiveSingles", "  with the five-coincidence extra", s.fiveSinglesBonus},
+             {"singleMatch", "single-coincidence bonus", s.singleMatchBonus}}};
 }
 
-int survey(const Options& o, const std::string& fixedDam) {
-    ClockRandom random;
-    std::vector<double> values[4];
-    long outcross = 0, singleFactor = 0, fiveSingles = 0, singleMatch = 0;
-    FoalResult last;
-    for (long n = 0; n < o.runs; ++n) {
-        GameState g;
-        g.chosenSire = o.sire;
-        g.damCode = fixedDam.empty() ? drawDamCode(random) : fixedDam;
-        last = conceiveFoal(g, random);
-        values[0].push_back(g.topSpeed);
-        values[1].push_back(g.stamina);
-        values[2].push_back(g.acceleration);
-        values[3].push_back(g.spurt);
-        outcross += last.outcrossBonus;
-        singleFactor += last.singleFactorBonus;
-        fiveSingles += last.fiveSinglesBonus;
-        singleMatch += last.singleMatchBonus;
-    }
+double percentOf(long count, long foals) {
+    return 100.0 * static_cast<double>(count) / static_cast<double>(foals);
+}
 
-    std::printf("sire     %2d %s\n", o.sire,
-                std::string(sireCatalogue[static_cast<std::size_t>(o.sire)].sireName).c_str());
+std::string sireName(int row) {
+    return std::string(sireCatalogue[static_cast<std::size_t>(row)].sireName);
+}
+
+void printSurvey(const Options& o, const std::string& fixedDam, const ConceptionSurvey& s) {
+    std::printf("sire     %2d %s\n", o.sire, sireName(o.sire).c_str());
     if (fixedDam.empty()) {
         std::printf("dam      a new random dam for every foal\n");
     } else {
         std::printf("dam      %s\n", fixedDam.c_str());
         std::printf("mating   matchCount %d, factorMatchCount %d, singleMatchCount %d: %s\n",
-                    last.matchCount, last.factorMatchCount, last.singleMatchCount,
-                    last.comment.c_str());
+                    s.mating.matchCount, s.mating.factorMatchCount, s.mating.singleMatchCount,
+                    s.mating.comment.c_str());
     }
-    std::printf("foals    %ld\n\n", o.runs);
-    std::printf("%-13s %9s %9s %9s %9s %9s\n", "ability", "mean", "min", "10%", "90%", "max");
-    const char* names[4] = {"topSpeed", "stamina", "acceleration", "spurt"};
-    for (int a = 0; a < 4; ++a) {
-        std::vector<double>& v = values[a];
-        std::sort(v.begin(), v.end());
-        double sum = 0;
-        for (double x : v) sum += x;
-        std::printf("%-13s %9.3f %9.3f %9.3f %9.3f %9.3f\n", names[a],
-                    sum / static_cast<double>(v.size()), v.front(), percentile(v, 0.1),
-                    percentile(v, 0.9), v.back());
+    std::printf("foals    %ld\n", s.foals);
+    std::printf("seed     %llu\n\n", static_cast<unsigned long long>(o.seed));
+    std::printf("%-13s %8s %8s %8s %8s %8s %8s %8s %8s\n", "ability", "mean", "min", "10%", "25%",
+                "50%", "75%", "90%", "max");
+    for (int a = 0; a < kAbilityCount; ++a) {
+        const Spread& v = s.abilities[a];
+        std::printf("%-13s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f\n", kAbilityNames[a],
+                    v.mean, v.min, v.p10, v.q1, v.median, v.q3, v.p90, v.max);
     }
-    auto share = [&](long count) { return 100.0 * static_cast<double>(count) / o.runs; };
-    std::printf("\n%-36s %6.2f%%\n", "outcross bonus", share(outcross));
-    std::printf("%-36s %6.2f%%\n", "  with the one-coincidence extra", share(singleFactor));
-    std::printf("%-36s %6.2f%%\n", "  with the five-coincidence extra", share(fiveSingles));
-    std::printf("%-36s %6.2f%%\n", "single-coincidence bonus", share(singleMatch));
+    std::printf("\n");
+    for (const BonusLine& b : bonusLines(s))
+        std::printf("%-36s %6.2f%%\n", b.words, percentOf(b.foals, s.foals));
+}
+
+// Every number as the survey computed it, in the shortest text that reads back to it.
+void printSurveyJson(const Options& o, const std::string& fixedDam, const ConceptionSurvey& s) {
+    std::string j = "{\n";
+    j += "  \"sire\": " + std::to_string(o.sire) + ",\n";
+    j += "  \"sireName\": " + jsonString(sireName(o.sire)) + ",\n";
+    j += "  \"dam\": " + (fixedDam.empty() ? std::string("null") : jsonString(fixedDam)) + ",\n";
+    if (!fixedDam.empty()) {
+        j += "  \"mating\": {\"matchCount\": " + std::to_string(s.mating.matchCount);
+        j += ", \"factorMatchCount\": " + std::to_string(s.mating.factorMatchCount);
+        j += ", \"singleMatchCount\": " + std::to_string(s.mating.singleMatchCount);
+        j += ", \"comment\": " + jsonString(s.mating.comment) + "},\n";
+    }
+    j += "  \"foals\": " + std::to_string(s.foals) + ",\n";
+    j += "  \"seed\": " + std::to_string(o.seed) + ",\n";
+    j += "  \"abilities\": {\n";
+    for (int a = 0; a < kAbilityCount; ++a) {
+        const Spread& v = s.abilities[a];
+        j += std::string("    \"") + kAbilityNames[a] + "\": {\"mean\": " + shortest(v.mean);
+        j += ", \"min\": " + shortest(v.min) + ", \"p10\": " + shortest(v.p10);
+        j += ", \"q1\": " + shortest(v.q1) + ", \"median\": " + shortest(v.median);
+        j += ", \"q3\": " + shortest(v.q3) + ", \"p90\": " + shortest(v.p90);
+        j += ", \"max\": " + shortest(v.max) + "}";
+        j += a + 1 < kAbilityCount ? ",\n" : "\n";
+    }
+    j += "  },\n  \"bonuses\": {\n";
+    const auto bonuses = bonusLines(s);
+    for (std::size_t b = 0; b < bonuses.size(); ++b) {
+        j += std::string("    \"") + bonuses[b].key + "\": {\"foals\": " +
+             std::to_string(bonuses[b].foals) +
+             ", \"percent\": " + shortest(percentOf(bonuses[b].foals, s.foals)) + "}";
+        j += b + 1 < bonuses.size() ? ",\n" : "\n";
+    }
+    j += "  }\n}\n";
+    std::fputs(j.c_str(), stdout);
+}
+
+int survey(Options& o, const std::string& fixedDam) {
+    if (!o.seedGiven) o.seed = clockSeed();
+    const ConceptionSurvey s = surveyConceptions(o.sire, fixedDam, o.runs, o.seed);
+    if (o.json)
+        printSurveyJson(o, fixedDam, s);
+    else
+        printSurvey(o, fixedDam, s);
     return kExitOk;
 }
 

@@ -23,7 +23,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"breed", pekorina::sim::runBreed,
-     "breed --sire ROW --dam CODE|random|FILE [RANDOMS] [--runs N]"},
+     "breed --sire ROW --dam CODE|random|FILE [RANDOMS] [--runs N] [--seed S] [--json]"},
     {"prv", pekorina::sim::runPrv, "prv FILE..."},
     {"trace", pekorina::sim::runTrace, "trace SETUP RANDOMS"},
     {"forecast", pekorina::sim::runForecast, "forecast SETUP"},

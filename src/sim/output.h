@@ -3,6 +3,7 @@
 // reported rather than passed over.
 
 #include <string>
+#include <string_view>
 
 #include "state/text.h"
 
@@ -12,5 +13,8 @@ namespace pekorina::sim {
 // lost (a full disk, a closed output, a pipe nobody reads) tells so in one line on standard error
 // and returns kExitWriteFailed instead.
 int finishOutput(int status);
+
+// A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
+std::string jsonString(std::string_view text);
 
 }  // namespace pekorina::sim

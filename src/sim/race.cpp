@@ -22,6 +22,7 @@
 #include "sim/input.h"
 #include "sim/options.h"
 #include "sim/output.h"
+#include "state/random.h"
 #include "state/text.h"
 
 namespace pekorina::sim {
@@ -89,24 +90,6 @@ int displayWidth(std::string_view utf8) {
 std::string padded(const std::string& text, int width) {
     return text +
            std::string(static_cast<std::size_t>(std::max(0, width - displayWidth(text))), ' ');
-}
-
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 // What the table and the JSON show for one slot.
@@ -262,9 +245,7 @@ int runRace(const std::vector<std::string>& args) {
     RaceField f;
     setUpPrivateRace(g, f, mice, o.distance);
 
-    if (!o.seedGiven)
-        o.seed =
-            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    if (!o.seedGiven) o.seed = clockSeed();
     const int jobs = o.jobs > 0
                          ? static_cast<int>(o.jobs)
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

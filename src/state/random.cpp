@@ -35,10 +35,12 @@ SeededRandom::SeededRandom(std::uint64_t seed, std::uint64_t stream) {
     for (std::uint64_t& word : s_) word = splitMix(state);
 }
 
-ClockRandom::ClockRandom()
-    : SeededRandom(static_cast<std::uint64_t>(
-                       std::chrono::high_resolution_clock::now().time_since_epoch().count()),
-                   0) {}
+std::uint64_t clockSeed() {
+    return static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+ClockRandom::ClockRandom() : SeededRandom(clockSeed(), 0) {}
 
 double SeededRandom::next() {
     const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;

@@ -35,6 +35,9 @@ class SeededRandom : public Random {
     std::uint64_t s_[4];
 };
 
+// A seed read from the clock, for runs that need not be repeated.
+std::uint64_t clockSeed();
+
 // The game's own generator, seeded from the clock at start-up.
 class ClockRandom final : public SeededRandom {
   public:

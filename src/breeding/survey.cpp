@@ -1,0 +1,85 @@
+#include "breeding/survey.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "state/GameState.h"
+#include "state/random.h"
+
+namespace pekorina {
+
+namespace {
+
+// Nearest rank of sorted values: the smallest value with at least the share p at or below it.
+double percentile(const std::vector<double>& sorted, double p) {
+    const double rank = std::ceil(p * static_cast<double>(sorted.size()));
+    const std::size_t i = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+Spread spreadOf(std::vector<double>& values) {
+    Spread s;
+    double sum = 0;
+    for (double v : values) sum += v;
+    s.mean = sum / static_cast<double>(values.size());
+    std::sort(values.begin(), values.end());
+    s.min = values.front();
+    s.p10 = percentile(values, 0.10);
+    s.q1 = percentile(values, 0.25);
+    s.median = percentile(values, 0.50);
+    s.q3 = percentile(values, 0.75);
+    s.p90 = percentile(values, 0.90);
+    s.max = values.back();
+    return s;
+}
+
+}  // namespace
+
+ConceptionSurvey surveyConceptions(int sireRow, const std::string& damCode, long foals,
+                                   std::uint64_t seed) {
+    ConceptionSurvey out;
+    out.foals = std::max(1L, foals);
+    std::array<std::vector<double>, kAbilityCount> values;
+    for (auto& v : values) v.reserve(static_cast<std::size_t>(out.foals));
+    for (long n = 0; n < out.foals; ++n) {
+        SeededRandom r(seed, static_cast<std::uint64_t>(n));
+        GameState g;
+        g.chosenSire = sireRow;
+        g.damCode = damCode.empty() ? drawDamCode(r) : damCode;
+        out.mating = conceiveFoal(g, r);
+        values[0].push_back(g.topSpeed);
+        values[1].push_back(g.stamina);
+        values[2].push_back(g.acceleration);
+        values[3].push_back(g.spurt);
+        out.outcrossBonus += out.mating.outcrossBonus;
+        out.singleFactorBonus += out.mating.singleFactorBonus;
+        out.fiveSinglesBonus += out.mating.fiveSinglesBonus;
+        out.singleMatchBonus += out.mating.singleMatchBonus;
+    }
+    for (int a = 0; a < kAbilityCount; ++a) out.abilities[a] = spreadOf(values[a]);
+    return out;
+}
+
+std::uint64_t surveySeed(int sireRow, const std::string& damCode) {
+    // FNV-1a over the row and the dam's digits.
+    std::uint64_t h = 0xCBF29CE484222325u;
+    auto mix = [&h](unsigned char c) {
+        h ^= c;
+        h *= 0x100000001B3u;
+    };
+    mix(static_cast<unsigned char>(sireRow));
+    for (char c : damCode) mix(static_cast<unsigned char>(c));
+    return h;
+}
+
+void compareSire(SireComparison& c, const std::string& damCode, int sireRow) {
+    if (c.damCode != damCode) {
+        c.damCode = damCode;
+        c.sires.clear();
+    }
+    std::erase(c.sires, sireRow);
+    c.sires.push_back(sireRow);
+    if (c.sires.size() > kComparedSires) c.sires.erase(c.sires.begin());
+}
+
+}  // namespace pekorina
