@@ -8,14 +8,14 @@
 
 namespace pekorina {
 
-namespace {
-
-// Nearest rank of sorted values: the smallest value with at least the share p at or below it.
 double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
     const double rank = std::ceil(p * static_cast<double>(sorted.size()));
     const std::size_t i = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
     return sorted[std::min(i, sorted.size() - 1)];
 }
+
+namespace {
 
 Spread spreadOf(std::vector<double>& values) {
     Spread s;
@@ -36,13 +36,13 @@ Spread spreadOf(std::vector<double>& values) {
 }  // namespace
 
 ConceptionSurvey surveyConceptions(int sireRow, const std::string& damCode, long foals,
-                                   std::uint64_t seed) {
+                                   std::uint64_t seed, AbilityValues* sorted) {
     ConceptionSurvey out;
     out.foals = std::max(1L, foals);
-    std::array<std::vector<double>, kAbilityCount> values;
+    AbilityValues values;
     for (auto& v : values) v.reserve(static_cast<std::size_t>(out.foals));
     for (long n = 0; n < out.foals; ++n) {
-        SeededRandom r(seed, static_cast<std::uint64_t>(n));
+        WeylRandom r(seed, static_cast<std::uint64_t>(n));
         GameState g;
         g.chosenSire = sireRow;
         g.damCode = damCode.empty() ? drawDamCode(r) : damCode;
@@ -57,6 +57,7 @@ ConceptionSurvey surveyConceptions(int sireRow, const std::string& damCode, long
         out.singleMatchBonus += out.mating.singleMatchBonus;
     }
     for (int a = 0; a < kAbilityCount; ++a) out.abilities[a] = spreadOf(values[a]);
+    if (sorted) *sorted = std::move(values);
     return out;
 }
 

@@ -12,6 +12,9 @@
 
 namespace pekorina {
 
+// The foals the breeding report conceives for each sire.
+inline constexpr long kReportFoals = 2000;
+
 // The four abilities in the order they are shown: topSpeed, stamina, acceleration, spurt.
 inline constexpr int kAbilityCount = 4;
 
@@ -40,10 +43,17 @@ struct ConceptionSurvey {
 };
 
 // Conceives `foals` (at least 1) foals of catalogue row sireRow. Foal n draws from
-// SeededRandom(seed, n): first its dam when damCode is empty (a new random dam for every foal),
-// then its conception, so a survey comes out the same wherever it runs.
+// WeylRandom(seed, n), whose draws spread evenly over the foals: first its dam when damCode is
+// empty (a new random dam for every foal), then its conception. A survey of 2,000 foals so puts
+// its quartiles about where one of 200,000 puts them, and comes out the same wherever it runs.
+// `sorted`, when given, receives each ability's values over the foals, in ascending order.
+using AbilityValues = std::array<std::vector<double>, kAbilityCount>;
 ConceptionSurvey surveyConceptions(int sireRow, const std::string& damCode, long foals,
-                                   std::uint64_t seed);
+                                   std::uint64_t seed, AbilityValues* sorted = nullptr);
+
+// The nearest-rank percentile of sorted values: the smallest value with at least the share p of
+// the values at or below it.
+double percentile(const std::vector<double>& sorted, double p);
 
 // The seed of the breeding report for a mating: the same mating always shows the same figures.
 std::uint64_t surveySeed(int sireRow, const std::string& damCode);

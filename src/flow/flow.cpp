@@ -70,8 +70,9 @@ void Flow::resetGame() {
     out().playTrack(g_.musicTrack);
     resetRecords(g_);
     phase_ = Phase::Idle;
+    comparison_ = {};
     for (Win w : {Win::fKETO, Win::KEKA, Win::KETO, Win::LAST, Win::MAIN, Win::mKETO, Win::NAME,
-                  Win::NEWS, Win::PR, Win::RACE, Win::TT})
+                  Win::NEWS, Win::PR, Win::RACE, Win::TT, Win::YOSO})
         out().close(w);
     setMode(Mode::Idle);
 }
@@ -142,9 +143,17 @@ void Flow::evaluateMating(int button) {
 
 void Flow::startOver() {
     out().close(Win::KETO);
+    out().close(Win::YOSO);
     // The dam window stays in the corner and takes the choice again with the new dam.
     drawRandomDam();
     out().close(Win::TT);
+}
+
+void Flow::showBreedingReport() {
+    if (phase_ != Phase::Evaluation) return;
+    compareSire(comparison_, g_.damCode, evaluation_.sireRow);
+    out().close(Win::YOSO);
+    out().show(Win::YOSO);
 }
 
 void Flow::confirmMating() {
@@ -152,6 +161,8 @@ void Flow::confirmMating() {
 }
 
 void Flow::conceiveFoal() {
+    out().close(Win::YOSO);
+    comparison_ = {};
     out().close(Win::KETO);
     out().close(Win::fKETO);
     out().close(Win::mKETO);

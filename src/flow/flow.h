@@ -7,7 +7,7 @@
 //   Idle           newGame (DamChoice), startPrivateRace (Registration), startDemo (Demo)
 //   DamChoice      drawAnotherDam, takeHomeMadeDam, showDamPedigree, acceptDam (SireCatalogue)
 //   SireCatalogue  previousPage, nextPage, pickSire (Evaluation), startOver (DamChoice)
-//   Evaluation     confirmMating (Naming), backToCatalogue (SireCatalogue)
+//   Evaluation     confirmMating (Naming), backToCatalogue (SireCatalogue), showBreedingReport
 //   Naming         nameFoal (Week), backToMating (DamChoice)
 //   Week           train (Week, or Retirement after week 47), enterRace (Newspaper)
 //   Newspaper      dismissNewspaper (RaceStart)
@@ -27,6 +27,7 @@
 #include <string>
 
 #include "breeding/breeding.h"
+#include "breeding/survey.h"
 #include "career/career.h"
 #include "files/registration.h"
 #include "flow/windows.h"
@@ -106,6 +107,8 @@ class Flow {
     const Forecast& forecast() const { return forecast_; }
     const ResultRows& resultRows() const { return results_; }
     const RegistrationView& registrationView() const { return registration_; }
+    // The sires the breeding report compares, with their dam.
+    const SireComparison& comparison() const { return comparison_; }
     // The race now run (or last run) as it stood at START, to replay it.
     const RaceStart& raceStart() const { return raceStart_; }
 
@@ -137,6 +140,9 @@ class Flow {
     void startOver();
     void confirmMating();
     void backToCatalogue();
+    // The breeding report: the sire on show joins the comparison and the report opens afresh on
+    // top; the player stays at the evaluation.
+    void showBreedingReport();
     // The name test; an accepted name starts the career. The check says what to tell the player.
     NameCheck nameFoal(const std::string& typed);
     void backToMating();
@@ -200,6 +206,7 @@ class Flow {
     ResultRows results_{};
     RegistrationView registration_;
     RaceStart raceStart_;
+    SireComparison comparison_;
 };
 
 }  // namespace pekorina

@@ -13,6 +13,8 @@
 //   NEWS   新聞 — the newspaper's forecast before a race
 //   RACE   レースでちゅう！ — the race itself
 //   PR     登録中でチュウ！ — registering a mouse for the private race
+//   YOSO   配合予想 — the breeding report: the spread of the foal's abilities, the last three
+//          sires looked at side by side against the dam
 //
 // The main window is frmMDI (the shell); the hidden MIDI host frmMIDI has no counterpart here.
 // Other prefixes of the design names: com button, lbl label, opt option button, tim timer,
@@ -21,6 +23,6 @@
 namespace pekorina {
 
 // Also the order of the shell's window table.
-enum class Win { mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, Count };
+enum class Win { mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, YOSO, Count };
 
 }  // namespace pekorina

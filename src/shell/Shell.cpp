@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "breeding/ui/Breeding.h"
@@ -26,15 +27,19 @@ namespace {
 constexpr WindowInfo kWindows[] = {
     {Win::mKETO, "frmmKETO", "母の血統", 266, 282, false, Placement::Centre},
     {Win::TT, "frmTT", "父チュウを選んでくだチュウ！", 282, 306, false, Placement::Centre},
-    {Win::fKETO, "frmfKETO", "父の血統", 265, 259, false, Placement::Centre},
+    // One button row taller than the chart, its two buttons and the comment: 配合予想.
+    {Win::fKETO, "frmfKETO", "父の血統", 265, 287, false, Placement::Centre},
     {Win::NAME, "frmNAME", "名前を付けてくだチュウ！", 265, 162, false, Placement::Centre},
     {Win::KETO, "frmKETO", "チュウの血統", 291, 338, true, Placement::TopLeft},
     {Win::MAIN, "frmMAIN", "頑張るチュウ！", 270, 247, false, Placement::Centre},
     {Win::KEKA, "frmKEKA", "結果", 324, 183, true, Placement::Centre},
     {Win::LAST, "frmLAST", "引退チュウ！", 322, 162, false, Placement::Centre},
-    {Win::NEWS, "frmNEWS", "新聞", 387, 180, true, Placement::Centre},
+    // Wider than the marks need by the column of each runner's chance to win.
+    {Win::NEWS, "frmNEWS", "新聞", 471, 180, true, Placement::Centre},
     {Win::RACE, "frmRACE", "レースでちゅう！", 403, 303, false, Placement::Centre},
     {Win::PR, "frmPR", "登録中でチュウ！", 446, 362, true, Placement::TopCentre},
+    // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach.
+    {Win::YOSO, "frmYOSO", "配合予想", 380, 318, true, Placement::TopRight},
 };
 static_assert(std::size(kWindows) == static_cast<std::size_t>(Win::Count));
 
@@ -80,6 +85,7 @@ void registerWindows(Shell& shell) {
     shell.registerWindow(Win::NEWS, ui::newsWindow());
     shell.registerWindow(Win::RACE, ui::raceWindow());
     shell.registerWindow(Win::PR, ui::registrationWindow());
+    shell.registerWindow(Win::YOSO, ui::breedingReportWindow());
 }
 
 // A child window. A close by the player (its close box, or the main window closing) is reported to
@@ -104,8 +110,9 @@ class ChildWindow : public QMdiSubWindow {
             return;
         }
         closing_ = true;
-        // A closed window's timers must not tick again before it is deleted.
+        // A closed window's timers must not tick again before it is deleted, nor its work go on.
         for (QTimer* t : findChildren<QTimer*>()) t->stop();
+        if (auto* contents = dynamic_cast<GameWindow*>(widget())) contents->closing();
         shell_.forget(id_, this);
         QMdiSubWindow::closeEvent(event);
         event->accept();
@@ -260,6 +267,9 @@ QWidget* Shell::open(Win id) {
             break;
         case Placement::TopCentre:
             at = {centreChild({info.width, info.height}).x(), 0};
+            break;
+        case Placement::TopRight:
+            at = {std::max(0, area_->viewport()->width() - info.width), 0};
             break;
     }
     sub->move(at);

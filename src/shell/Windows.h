@@ -15,6 +15,7 @@ enum class Placement {
     Centre,     // centreChild
     TopLeft,    // the workspace's top-left corner
     TopCentre,  // top edge, horizontally centred
+    TopRight,   // the workspace's top-right corner
 };
 
 struct WindowInfo {
@@ -36,6 +37,9 @@ class GameWindow : public QWidget {
   public:
     using QWidget::QWidget;
     virtual void refresh() {}
+    // The window is closing, by any path: whatever it runs in the background stops now, before
+    // the road goes on (the frame itself is deleted later).
+    virtual void closing() {}
     // The caption the window carries now; empty keeps the one it has.
     virtual QString caption() const { return {}; }
 };

@@ -1,6 +1,7 @@
 #include "state/random.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -33,6 +34,41 @@ SeededRandom::SeededRandom(std::uint64_t seed, std::uint64_t stream) {
     std::uint64_t mixed = stream;
     std::uint64_t state = seed ^ splitMix(mixed);
     for (std::uint64_t& word : s_) word = splitMix(state);
+}
+
+namespace {
+
+// The steps of the Weyl draws, one per draw position, in 64-bit fixed point. A conception draws
+// a few dozen numbers; a position past the table reuses a step, which only the most
+// inbred matings could reach.
+constexpr std::size_t kWeylSteps = 512;
+
+const std::array<std::uint64_t, kWeylSteps>& weylSteps() {
+    static const std::array<std::uint64_t, kWeylSteps> steps = [] {
+        std::array<std::uint64_t, kWeylSteps> out{};
+        std::size_t k = 0;
+        for (std::uint64_t p = 2; k < kWeylSteps; ++p) {
+            bool prime = true;
+            for (std::uint64_t q = 2; q * q <= p && prime; ++q) prime = p % q != 0;
+            if (!prime) continue;
+            const double root = std::sqrt(static_cast<double>(p));
+            out[k++] = static_cast<std::uint64_t>((root - std::floor(root)) * 0x1.0p64);
+        }
+        return out;
+    }();
+    return steps;
+}
+
+}  // namespace
+
+double WeylRandom::next() {
+    const std::uint64_t k = draw_++;
+    std::uint64_t mixed = k;
+    std::uint64_t state = seed_ ^ splitMix(mixed);
+    const std::uint64_t shift = splitMix(state);
+    // Unsigned arithmetic wraps at 2^64: the fractional part comes for free.
+    const std::uint64_t x = shift + run_ * weylSteps()[k % kWeylSteps];
+    return static_cast<double>(x >> 11) * 0x1.0p-53;
 }
 
 std::uint64_t clockSeed() {

@@ -35,6 +35,23 @@ class SeededRandom : public Random {
     std::uint64_t s_[4];
 };
 
+// Run `run` of a survey over many runs, drawn so that the runs together cover every draw position
+// evenly: the k-th draw of run n is the fractional part of shift_k + n × alpha_k, alpha_k the
+// fractional part of the square root of the k-th prime and shift_k taken from the seed (a Weyl
+// sequence with a random shift). Shares and percentiles over the runs settle with far fewer runs
+// than independent numbers need, and stay unbiased. One run's numbers are tied to the next run's:
+// this is for surveys, never for the game.
+class WeylRandom final : public Random {
+  public:
+    WeylRandom(std::uint64_t seed, std::uint64_t run) : seed_(seed), run_(run) {}
+    double next() override;
+
+  private:
+    std::uint64_t seed_;
+    std::uint64_t run_;
+    std::uint64_t draw_ = 0;
+};
+
 // A seed read from the clock, for runs that need not be repeated.
 std::uint64_t clockSeed();
 

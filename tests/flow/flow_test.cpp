@@ -15,7 +15,7 @@ namespace pekorina {
 namespace {
 
 const char* const kWindowNames[] = {"mKETO", "TT",   "fKETO", "NAME", "KETO", "MAIN",
-                                    "KEKA",  "LAST", "NEWS",  "RACE", "PR"};
+                                    "KEKA",  "LAST", "NEWS",  "RACE", "PR",   "YOSO"};
 const char* const kTrackNames[] = {"open", "normal", "gaisen", "demo", "last"};
 const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
                                  "fanfale2", "Stop",    "stopWait"};
@@ -73,7 +73,7 @@ struct Road {
 const std::vector<std::string> kResetRequests = {
     "track open", "close fKETO", "close KEKA", "close KETO", "close LAST",
     "close MAIN", "close mKETO", "close NAME", "close NEWS", "close PR",
-    "close RACE", "close TT",    "mode 0"};
+    "close RACE", "close TT",    "close YOSO", "mode 0"};
 
 TEST(Flow, TheBreedingRoadToTheFirstWeek) {
     Road r;
@@ -106,8 +106,8 @@ TEST(Flow, TheBreedingRoadToTheFirstWeek) {
     r.flow.confirmMating();
     EXPECT_EQ(r.flow.phase(), Phase::Naming);
     EXPECT_EQ(r.flow.pedigreeShown(), PedigreeShown::Mouse);
-    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KETO", "close fKETO", "close mKETO",
-                                                      "show KETO", "show NAME"}));
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close YOSO", "close KETO", "close fKETO",
+                                                      "close mKETO", "show KETO", "show NAME"}));
 
     EXPECT_EQ(r.flow.nameFoal("").verdict, NameVerdict::Empty);
     EXPECT_EQ(r.flow.phase(), Phase::Naming);
@@ -128,7 +128,8 @@ TEST(Flow, BackFromTheNamingAndTheCatalogueDrawsANewDam) {
     r.out.take();
     r.flow.startOver();
     EXPECT_EQ(r.flow.phase(), Phase::DamChoice);
-    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KETO", "show mKETO", "close TT"}));
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KETO", "close YOSO", "show mKETO",
+                                                      "close TT"}));
     EXPECT_NE(r.g.damCode, first);
 
     r.flow.acceptDam();
@@ -138,6 +139,40 @@ TEST(Flow, BackFromTheNamingAndTheCatalogueDrawsANewDam) {
     r.flow.backToMating();
     EXPECT_EQ(r.flow.phase(), Phase::DamChoice);
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"show mKETO", "close KETO", "close NAME"}));
+}
+
+// The breeding report opens only from the evaluation, afresh on top, with the sire on show as the
+// newest of the comparison; the road stays at the evaluation. The comparison ends with the mating
+// and with the reset.
+TEST(Flow, TheBreedingReportComparesTheSiresLookedAtUntilTheMating) {
+    Road r;
+    r.flow.newGame();
+    r.flow.showBreedingReport();
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"track normal", "mode 1", "show mKETO"}));
+    r.flow.acceptDam();
+    for (int button : {0, 1, 2, 3}) {
+        r.flow.pickSire(button);
+        r.out.take();
+        r.flow.showBreedingReport();
+        EXPECT_EQ(r.flow.phase(), Phase::Evaluation);
+        EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close YOSO", "show YOSO"}));
+        r.flow.backToCatalogue();
+    }
+    EXPECT_EQ(r.flow.comparison().damCode, r.g.damCode);
+    EXPECT_EQ(r.flow.comparison().sires, (std::vector<int>{1, 2, 3}));
+
+    r.flow.pickSire(1);
+    r.flow.confirmMating();
+    EXPECT_TRUE(r.flow.comparison().sires.empty());
+    r.flow.backToMating();
+    r.flow.acceptDam();
+    r.flow.pickSire(4);
+    r.flow.showBreedingReport();
+    EXPECT_EQ(r.flow.comparison().sires, (std::vector<int>{4}));
+    r.out.take();
+    r.flow.resetGame();
+    EXPECT_EQ(r.out.take(), kResetRequests);
+    EXPECT_TRUE(r.flow.comparison().sires.empty());
 }
 
 TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {

@@ -11,5 +11,6 @@ WindowFactory sireCatalogueWindow();  // frmTT
 WindowFactory sirePedigreeWindow();   // frmfKETO
 WindowFactory namingWindow();         // frmNAME
 WindowFactory pedigreeWindow();       // frmKETO
+WindowFactory breedingReportWindow();  // frmYOSO
 
 }  // namespace pekorina::ui

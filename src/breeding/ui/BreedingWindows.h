@@ -7,8 +7,12 @@
 #include <QWidget>
 #include <array>
 
+#include <vector>
+
 #include "breeding/breeding.h"
+#include "breeding/survey.h"
 #include "breeding/ui/PedigreeChart.h"
+#include "shell/BackgroundWork.h"
 #include "shell/Windows.h"
 #include "shell/controls.h"
 
@@ -67,6 +71,38 @@ class SirePedigree : public GameWindow {
     Game& game_;
     PedigreeChart* chart_;
     QLabel* comment_;
+};
+
+// The text of a sire's column while his figures are worked out.
+inline constexpr const char* kSurveyWorking = "計算中…";
+
+// frmYOSO: the breeding report. For each sire of the comparison (Flow::comparison), oldest
+// first, the spread of the foal's four abilities over kReportFoals conceptions with the dam, as
+// box plots on one scale per ability, and the share of foals that get each bonus. The figures are
+// worked out on a thread of their own from the mating's own seed (surveySeed), so the game's
+// generator is untouched and a mating always shows the same figures.
+class BreedingReport : public GameWindow {
+  public:
+    explicit BreedingReport(Game& game);
+    void refresh() override;
+    void closing() override;
+
+    struct Column {
+        int sireRow = 0;
+        ConceptionSurvey survey;
+    };
+    // What the report shows, once the figures are in; empty before.
+    const std::vector<Column>& columns() const { return columns_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    Game& game_;
+    std::vector<int> sires_;  // the comparison being shown
+    std::vector<Column> columns_;
+    BackgroundWork work_{this, "pekorina-foals"};
 };
 
 // frmNAME: the foal's name.

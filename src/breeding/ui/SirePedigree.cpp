@@ -22,9 +22,11 @@ SirePedigree::SirePedigree(Game& game) : game_(game) {
                             QRect(0, top + kButtonHeight, w, kButtonHeight));
 
     const int commentTop = top + 2 * kButtonHeight;
+    // The comment keeps its two lines; the report's button takes the row below it.
+    const int reportTop = client.height() - kButtonHeight;
     comment_ = newLabel(this);
     comment_->setObjectName(QStringLiteral("lblMES"));
-    comment_->setGeometry(0, commentTop, w, client.height() - commentTop);
+    comment_->setGeometry(0, commentTop, w, reportTop - commentTop);
     comment_->setAlignment(Qt::AlignCenter);
     comment_->setWordWrap(true);
     comment_->setFrameShape(QFrame::Box);
@@ -35,9 +37,13 @@ SirePedigree::SirePedigree(Game& game) : game_(game) {
     comment_->setPalette(p);
     comment_->setAutoFillBackground(true);
 
+    auto* report = makeButton(this, "comYOSO", QStringLiteral("配合予想"),
+                              QRect(0, reportTop, w, kButtonHeight));
+
     Flow& flow = game.flow;
     connect(ok, &QPushButton::clicked, this, [&flow] { flow.confirmMating(); });
     connect(back, &QPushButton::clicked, this, [&flow] { flow.backToCatalogue(); });
+    connect(report, &QPushButton::clicked, this, [&flow] { flow.showBreedingReport(); });
 }
 
 void SirePedigree::refresh() {

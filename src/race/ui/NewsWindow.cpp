@@ -1,12 +1,17 @@
 // frmNEWS: the newspaper before a race. Closing it, by its button or its close box, starts the
-// race; the reset closes it without.
+// race; the reset closes it without. Beside the marks, each runner's chance to win, from races of
+// this very field run in the background while the player reads.
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
+#include <thread>
 
+#include "race/odds.h"
 #include "race/race.h"
 #include "race/ui/Race.h"
+#include "shell/BackgroundWork.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
@@ -16,13 +21,15 @@ namespace pekorina::ui {
 
 namespace {
 
-constexpr int kClientWidth = 379;  // 387 × 180 outer
+constexpr int kClientWidth = 379;  // the table and the button; 387 × 180 outer without the odds
 constexpr int kClientHeight = 152;
 constexpr int kRowHeight = 19;
 constexpr int kNumberWidth = 20;
 constexpr int kNameWidth = 181;
 constexpr int kMarkWidth = 30;
 constexpr int kStyleWidth = kClientWidth - kNumberWidth - kNameWidth - 4 * kMarkWidth;
+// The odds column right of the style cells, and under it how many races the odds rest on.
+constexpr int kOddsWidth = 84;
 
 // Background and text of each slot's row; the slot's colour wherever a runner is shown.
 struct RowColours {
@@ -36,7 +43,7 @@ constexpr RowColours kRows[kRunnerCount] = {
 
 class NewsWindow : public GameWindow {
   public:
-    explicit NewsWindow(Game& game) : game_(game) {
+    NewsWindow(Game& game, OddsPlan plan) : game_(game), plan_(plan) {
         const QFont cellFont = gothicFont(12);
         for (int s = 0; s < kRunnerCount; ++s) {
             const int y = s * kRowHeight;
@@ -52,6 +59,8 @@ class NewsWindow : public GameWindow {
                                          {x, y, kMarkWidth, kRowHeight}, true);
             styles_[s] = cell(QStringLiteral("lblTYPE(%1)").arg(s), s, cellFont,
                               {x, y, kStyleWidth, kRowHeight}, true);
+            odds_[s] = cell(QStringLiteral("lblODDS(%1)").arg(s), s, cellFont,
+                            {kClientWidth, y, kOddsWidth, kRowHeight}, true);
         }
         auto* ok = new QPushButton(QStringLiteral("行くチュウ！"), this);
         ok->setObjectName(QStringLiteral("comOK"));
@@ -59,6 +68,9 @@ class NewsWindow : public GameWindow {
         const int top = kRunnerCount * kRowHeight + 2;
         ok->setGeometry(0, top, kClientWidth, kClientHeight - top);
         connect(ok, &QPushButton::clicked, this, [&game] { game.flow.dismissNewspaper(); });
+        oddsRaces_ = makeLabel(this, QStringLiteral("lblRUNS"), gothicFont(9),
+                               QRect(kClientWidth, top, kOddsWidth, kClientHeight - top));
+        oddsRaces_->setAlignment(Qt::AlignCenter);
     }
 
     void refresh() override {
@@ -70,9 +82,40 @@ class NewsWindow : public GameWindow {
                 marks_[4 * s + k]->setText(QString::fromUtf8(markText(forecast.marks[s][k])));
             styles_[s]->setText(QString::fromUtf8(styleText(forecast.leadsFromFront[s])));
         }
+        if (!oddsStarted_) startOdds();
     }
 
+    void closing() override { oddsWork_.stop(); }
+
   private:
+    // Races the field as it stands now, with its own generator streams: the game's generator and
+    // records are not touched, and the work has copies of its own, so nothing the game does next
+    // can race with it.
+    void startOdds() {
+        oddsStarted_ = true;
+        for (QLabel* l : odds_) l->setText(QString::fromUtf8(kOddsWorking));
+        const auto deadline = std::chrono::steady_clock::now() + plan_.budget;
+        const int jobs = plan_.jobs > 0
+                             ? plan_.jobs
+                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const bool started = oddsWork_.start(
+            [g = game_.state, f = game_.field, seed = clockSeed(), plan = plan_, jobs,
+             deadline](const std::atomic<bool>& stop) {
+                return runRacesInParallel(g, f, seed, plan.races, jobs, {}, {deadline, &stop});
+            },
+            [this](const OddsTally& t) { showOdds(t); });
+        if (!started) showOdds({});
+    }
+
+    void showOdds(const OddsTally& t) {
+        const auto percents = winPercents(t);
+        for (int s = 0; s < kRunnerCount; ++s)
+            odds_[s]->setText(t.races > 0 ? QStringLiteral("勝率 %1%").arg(percents[s])
+                                          : QStringLiteral("勝率 ―"));
+        oddsRaces_->setText(QStringLiteral("模擬レース\n%1回").arg(t.races));
+    }
+
+
     QLabel* cell(const QString& name, int slot, const QFont& font, QRect at, bool border) {
         QLabel* label = makeLabel(this, name, font, at);
         label->setAlignment(Qt::AlignCenter);
@@ -87,15 +130,21 @@ class NewsWindow : public GameWindow {
     }
 
     Game& game_;
+    OddsPlan plan_;
     std::array<QLabel*, kRunnerCount> names_{};
     std::array<QLabel*, 4 * kRunnerCount> marks_{};
     std::array<QLabel*, kRunnerCount> styles_{};
+    std::array<QLabel*, kRunnerCount> odds_{};
+    QLabel* oddsRaces_ = nullptr;
+    bool oddsStarted_ = false;
+    // Last, so it is the first to go with the window: the work stops before anything it fills.
+    BackgroundWork oddsWork_{this, "pekorina-odds"};
 };
 
 }  // namespace
 
-WindowFactory newsWindow() {
-    return [](Game& game) -> QWidget* { return new NewsWindow(game); };
+WindowFactory newsWindow(OddsPlan plan) {
+    return [plan](Game& game) -> QWidget* { return new NewsWindow(game, plan); };
 }
 
 }  // namespace pekorina::ui
