@@ -41,11 +41,13 @@ ConceptionSurvey surveyConceptions(int sireRow, const std::string& damCode, long
     out.foals = std::max(1L, foals);
     AbilityValues values;
     for (auto& v : values) v.reserve(static_cast<std::size_t>(out.foals));
+    // One record for every foal: the conception sets everything it reads back.
+    GameState g;
+    g.chosenSire = sireRow;
+    g.damCode = damCode;
     for (long n = 0; n < out.foals; ++n) {
         WeylRandom r(seed, static_cast<std::uint64_t>(n));
-        GameState g;
-        g.chosenSire = sireRow;
-        g.damCode = damCode.empty() ? drawDamCode(r) : damCode;
+        if (damCode.empty()) g.damCode = drawDamCode(r);
         out.mating = conceiveFoal(g, r);
         values[0].push_back(g.topSpeed);
         values[1].push_back(g.stamina);

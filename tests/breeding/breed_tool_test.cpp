@@ -82,6 +82,10 @@ TEST_F(BreedTool, ExitStatuses) {
         {"--sire 8 --dam " + dam + " " + (dir / "none.txt").string(), sim::kExitBadInput},
         {"--sire 8 --dam " + dam + " --runs 0", sim::kExitBadInput},
         {"--sire 8 --dam " + dam + " --runs 50", sim::kExitOk},
+        {"--sire 8 --dam " + dam + " --runs 50 --seed 3 --json", sim::kExitOk},
+        {"--sire 8 --dam " + dam + " --runs 50 --seed x", sim::kExitBadInput},
+        {"--sire 8 --dam " + dam + " --seed 3 " + ok, sim::kExitBadInput},
+        {"--sire 8 --dam " + dam + " --json " + ok, sim::kExitBadInput},
     };
     for (const Case& c : cases) EXPECT_EQ(breed(c.args).status, c.status) << c.args;
 }

@@ -123,5 +123,30 @@ TEST(Random, StreamFilesParseOrFailWithTheLine) {
     }
 }
 
+// Over N runs, every draw position of the survey generator falls into each of N/10 equal slices
+// of [0, 1) ten times give or take five: independent numbers would miss that in about one slice
+// of thirteen.
+TEST(Random, WeylDrawsSpreadEachPositionEvenlyOverTheRuns) {
+    constexpr int kRuns = 2000;
+    constexpr int kSlices = kRuns / 10;
+    constexpr int kPositions = 40;
+    std::vector<std::vector<int>> counts(kPositions, std::vector<int>(kSlices, 0));
+    for (int n = 0; n < kRuns; ++n) {
+        WeylRandom r(7, n);
+        for (int k = 0; k < kPositions; ++k) {
+            const double v = r.next();
+            ASSERT_GE(v, 0.0);
+            ASSERT_LT(v, 1.0);
+            ++counts[k][static_cast<int>(v * kSlices)];
+        }
+    }
+    for (int k = 0; k < kPositions; ++k)
+        for (int c : counts[k]) EXPECT_NEAR(c, 10, 5) << "position " << k;
+    // Another seed shifts every position.
+    WeylRandom a(7, 3), b(8, 3);
+    EXPECT_NE(a.next(), b.next());
+}
+
 }  // namespace
 }  // namespace pekorina
+
