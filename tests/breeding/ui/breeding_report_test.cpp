@@ -1,0 +1,86 @@
+// The breeding report: opened from the evaluation, the last three sires side by side, with the
+// very figures `pekorina-sim breed --runs --json` gives for the mating.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <string>
+
+#include "breeding/survey.h"
+#include "breeding/ui/BreedingWindows.h"
+#include "support/TestGame.h"
+#include "support/runSim.h"
+
+namespace pekorina {
+namespace {
+
+using test::click;
+using test::control;
+using test::TestGame;
+
+// The tool's figures for a mating, seeded as the report seeds it.
+QJsonObject toolFigures(int sire, const std::string& dam) {
+    const test::SimRun run = test::runSim("breed --sire " + std::to_string(sire) + " --dam " + dam +
+                                          " --runs " + std::to_string(kReportFoals) + " --seed " +
+                                          std::to_string(surveySeed(sire, dam)) + " --json");
+    EXPECT_EQ(run.status, 0);
+    return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+}
+
+void expectSameFigures(const ConceptionSurvey& shown, const QJsonObject& tool) {
+    EXPECT_EQ(tool["foals"].toInteger(), shown.foals);
+    const char* abilities[kAbilityCount] = {"topSpeed", "stamina", "acceleration", "spurt"};
+    for (int a = 0; a < kAbilityCount; ++a) {
+        SCOPED_TRACE(abilities[a]);
+        const QJsonObject t = tool["abilities"][abilities[a]].toObject();
+        const Spread& s = shown.abilities[a];
+        EXPECT_DOUBLE_EQ(t["min"].toDouble(), s.min);
+        EXPECT_DOUBLE_EQ(t["q1"].toDouble(), s.q1);
+        EXPECT_DOUBLE_EQ(t["median"].toDouble(), s.median);
+        EXPECT_DOUBLE_EQ(t["q3"].toDouble(), s.q3);
+        EXPECT_DOUBLE_EQ(t["max"].toDouble(), s.max);
+        EXPECT_DOUBLE_EQ(t["mean"].toDouble(), s.mean);
+    }
+    const QJsonObject bonuses = tool["bonuses"].toObject();
+    EXPECT_EQ(bonuses["outcross"]["foals"].toInteger(), shown.outcrossBonus);
+    EXPECT_EQ(bonuses["singleFactor"]["foals"].toInteger(), shown.singleFactorBonus);
+    EXPECT_EQ(bonuses["fiveSingles"]["foals"].toInteger(), shown.fiveSinglesBonus);
+    EXPECT_EQ(bonuses["singleMatch"]["foals"].toInteger(), shown.singleMatchBonus);
+}
+
+TEST(BreedingReport, TheLastThreeSiresLookedAtWithTheFiguresOfBreedRunsJson) {
+    TestGame t;
+    t.game.flow.newGame();
+    t.game.flow.acceptDam();
+    // Four sires of the first page, each looked at in the report; the first drops out.
+    for (int button = 0; button < 4; ++button) {
+        click(control<QAbstractButton>(t, Win::TT, QStringLiteral("comTT(%1)").arg(button)));
+        click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comYOSO")));
+        ASSERT_TRUE(t.shell->isOpen(Win::YOSO));
+        // The road stays at the evaluation, its buttons in reach.
+        EXPECT_EQ(t.game.flow.phase(), Phase::Evaluation);
+        click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comCL")));
+    }
+    auto* report = dynamic_cast<ui::BreedingReport*>(t.shell->find(Win::YOSO));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->columns().empty(); }, 10000));
+    ASSERT_EQ(report->columns().size(), 3u);
+    const std::string dam = t.game.state.damCode;
+    for (int i = 0; i < 3; ++i) {
+        const auto& column = report->columns()[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("sire " + std::to_string(column.sireRow));
+        EXPECT_EQ(column.sireRow, i + 1);
+        expectSameFigures(column.survey, toolFigures(column.sireRow, dam));
+    }
+
+    // The mating closes the report.
+    t.game.flow.pickSire(0);
+    click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comOK")));
+    EXPECT_FALSE(t.shell->isOpen(Win::YOSO));
+}
+
+}  // namespace
+}  // namespace pekorina
