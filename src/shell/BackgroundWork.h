@@ -5,6 +5,8 @@
 // work that looks at the flag often ends at once.
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QMetaObject>
 #include <QObject>
@@ -20,8 +22,8 @@ namespace pekorina::ui {
 
 class BackgroundWork {
   public:
-    // The thread carries `name` (at most 15 bytes), and so do the threads the work starts: they
-    // inherit it. `receiver` is the window, which must outlive this (a member of it does).
+    // The thread carries `name` (at most 15 bytes) and runs at a lower priority than the game's
+    // thread, and so do the threads the work starts: they inherit both. `receiver` is the window, which must outlive this (a member of it does).
     BackgroundWork(QObject* receiver, std::string name)
         : receiver_(receiver), name_(std::move(name)) {}
     ~BackgroundWork() { stop(); }
@@ -42,6 +44,9 @@ class BackgroundWork {
             thread_ = std::thread([work = std::move(work), deliver = std::move(deliver), stopped,
                                    receiver, name = name_]() mutable {
                 pthread_setname_np(pthread_self(), name.c_str());
+                // Below the game's thread, so a click or a repaint never waits for the work;
+                // threads the work starts inherit it too.
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
                 Result result = work(*stopped);
                 if (stopped->load()) return;
                 // The receiver is alive here: stop() joins this thread before it goes. A call
@@ -66,6 +71,7 @@ class BackgroundWork {
     }
 
   private:
+    static constexpr int kNiceness = 10;
     QObject* receiver_;
     std::string name_;
     std::shared_ptr<std::atomic<bool>> stopped_;

@@ -1,0 +1,124 @@
+// The newspaper's odds and the breeding report as the player meets them: how long the figures
+// take, and the longest the game's thread goes without handling its events meanwhile.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+
+#include "breeding/survey.h"
+#include "fields.h"
+#include "race/ui/Race.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+
+namespace pekorina {
+namespace {
+
+class Silence final : public Sound {
+  public:
+    void playTrack(Track) override {}
+    void stopMusic() override {}
+    void playCue(Cue) override {}
+    void setMusicOff(bool) override {}
+    void shutDown() override {}
+};
+
+// The game's windows in a main window of their own, without sound.
+struct Windows {
+    ClockRandom random;
+    Silence sound;
+    Game game;
+    Shell shell{game};
+    Windows() {
+        game.random = &random;
+        game.sound = &sound;
+        game.shell = &shell;
+        registerWindows(shell);
+        shell.startUp(QCoreApplication::applicationDirPath().toStdString());
+        shell.show();
+    }
+};
+
+// Opens the newspaper of the long private race and runs the event loop until its figures are in.
+// A timer asks for the loop every millisecond; the longest gap between two of its ticks, less
+// the millisecond, is the longest the loop was held up while the races ran. Counters: open_ms
+// (the window made and filled, before the loop runs again; the longest), fill_ms (opening to
+// figures), races (what they rest on), max_stall_ms (over all iterations).
+void runNewspaper(benchmark::State& state, ui::OddsPlan plan) {
+    Windows w;
+    w.shell.registerWindow(Win::NEWS, ui::newsWindow(plan));
+    bench::longPrivateRace(w.game.state, w.game.field);
+    double fillMs = 0;
+    double maxStallMs = 0;
+    double maxOpenMs = 0;
+    long races = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        w.game.flow.showForecast();
+        qint64 last = clock.nsecsElapsed();
+        maxOpenMs = std::max(maxOpenMs, static_cast<double>(last) / 1e6);
+        double stall = 0;
+        auto* cell = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblODDS(0)"));
+        auto* count = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblRUNS"));
+        QEventLoop loop;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            stall = std::max(stall, static_cast<double>(now - last) / 1e6 - 1);
+            last = now;
+            if (cell->text() != QString::fromUtf8(ui::kOddsWorking)) loop.quit();
+        });
+        tick.start();
+        loop.exec();
+        fillMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        maxStallMs = std::max(maxStallMs, stall);
+        races = count->text().section(QLatin1Char('\n'), 1).chopped(1).toLong();
+        state.PauseTiming();
+        w.shell.close(Win::NEWS);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["fill_ms"] = fillMs / static_cast<double>(state.iterations());
+    state.counters["max_stall_ms"] = maxStallMs;
+    state.counters["open_ms"] = maxOpenMs;
+    state.counters["races"] = static_cast<double>(races);
+}
+
+// As the game plays it: 5,000 races or what fits in its time.
+void BM_NewspaperOdds(benchmark::State& state) {
+    runNewspaper(state, {});
+}
+BENCHMARK(BM_NewspaperOdds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// All 5,000 races, however long they take: the time the whole batch needs.
+void BM_NewspaperOddsWholeBatch(benchmark::State& state) {
+    runNewspaper(state, {.races = 5000, .budget = std::chrono::minutes(1)});
+}
+BENCHMARK(BM_NewspaperOddsWholeBatch)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+// The breeding report's figures for one sire: 2,000 conceptions with a dam as the game draws one.
+void BM_BreedingReportSurvey(benchmark::State& state) {
+    SeededRandom r(99, 2);
+    const std::string dam = drawDamCode(r);
+    const int sire = 5;
+    for (auto _ : state) {
+        const ConceptionSurvey s = surveyConceptions(sire, dam, kReportFoals, surveySeed(sire, dam));
+        benchmark::DoNotOptimize(s.abilities[0].median);
+    }
+}
+BENCHMARK(BM_BreedingReportSurvey)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pekorina
