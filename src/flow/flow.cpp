@@ -15,6 +15,10 @@ void Flow::setOutput(FlowOutput* out) {
     out_ = out ? out : &nowhere;
 }
 
+void Flow::keep(KeepMoment moment) {
+    if (keeper_) keeper_->keep(*this, moment);
+}
+
 void Flow::setMode(Mode m) {
     mode_ = m;
     out().modeChanged(m);
@@ -60,6 +64,38 @@ void Flow::startDemo() {
     out().playCue(Cue::People1);
 }
 
+bool Flow::resumeCareer(const GameState& kept, Phase phase, const std::string& randomState) {
+    if (phase_ != Phase::Idle || !random().restoreState(randomState)) return false;
+    // The run's own settings stay: where its files are, whether the music is on.
+    GameState g = kept;
+    g.appDir = g_.appDir;
+    g.dataDir = g_.dataDir;
+    g.musicOff = g_.musicOff;
+    g_ = std::move(g);
+    setMode(Mode::Career);
+    if (phase == Phase::Retirement) {
+        g_.musicTrack = Track::Last;
+        out().playTrack(g_.musicTrack);
+        phase_ = Phase::Retirement;
+        out().show(Win::LAST);
+        return true;
+    }
+    if (phase == Phase::Results) {
+        // The results were on show: the week ends as closing them ends it, music and all.
+        endWeek();
+        return true;
+    }
+    g_.musicTrack = Track::Normal;
+    out().playTrack(g_.musicTrack);
+    showWeek();
+    return true;
+}
+
+void Flow::giveUpCareer() {
+    keep(KeepMoment::GivenUp);
+    if (mode_ != Mode::Idle) endCurrentGame();
+}
+
 void Flow::showPedigree() {
     pedigree_ = PedigreeShown::Mouse;
     out().show(Win::KETO);
@@ -80,6 +116,7 @@ void Flow::resetGame() {
 
 void Flow::drawRandomDam() {
     drawRandomDamState(g_, random());
+    damIsHomeMade_ = false;
     phase_ = Phase::DamChoice;
     out().show(Win::mKETO);
 }
@@ -92,7 +129,10 @@ void Flow::drawAnotherDam() {
 FileResult Flow::takeHomeMadeDam() {
     out().close(Win::KETO);
     FileResult r = loadHomeMadeDam(g_);
-    if (r.ok()) out().show(Win::mKETO);
+    if (r.ok()) {
+        damIsHomeMade_ = true;
+        out().show(Win::mKETO);
+    }
     return r;
 }
 
@@ -179,6 +219,7 @@ void Flow::startCareer(const std::string& name) {
     setMode(Mode::Career);
     pekorina::startCareer(g_, name);
     showWeek();
+    keep(KeepMoment::Named);
 }
 
 void Flow::backToMating() {
@@ -199,6 +240,7 @@ void Flow::showWeek() {
 void Flow::train(int option) {
     pekorina::train(g_, option);
     endWeek();
+    if (phase_ == Phase::Week) keep(KeepMoment::Trained);
 }
 
 void Flow::endWeek() {
@@ -223,6 +265,7 @@ void Flow::retire() {
     out().playTrack(g_.musicTrack);
     phase_ = Phase::Retirement;
     out().show(Win::LAST);
+    keep(KeepMoment::Retired);
 }
 
 void Flow::enterRace() {
@@ -282,6 +325,7 @@ void Flow::showResults() {
     results_ = settleResults(g_, f_);
     phase_ = Phase::Results;
     out().show(Win::KEKA);
+    if (mode_ == Mode::Career) keep(KeepMoment::Raced);
 }
 
 void Flow::dismissResults() {
@@ -294,7 +338,9 @@ FileResult Flow::writeRegistration() {
 }
 
 FileResult Flow::keepAsDam() {
-    return writeHomeMadeDam(g_);
+    FileResult r = writeHomeMadeDam(g_);
+    if (r.ok()) keep(KeepMoment::KeptAsDam);
+    return r;
 }
 
 void Flow::finishCareer() {

@@ -19,6 +19,8 @@
 //                  closeRegistration (Idle unless an entry was just taken)
 //   Demo           tick; the race's end resets (Idle)
 //   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
+//   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week)
+//   any            giveUpCareer (Idle)
 //
 // Every act runs to its end before the next: the output is told, in order, which windows to
 // show or close and what to play, exactly as the game's rules order them. Closing a window never
@@ -29,6 +31,7 @@
 #include "breeding/breeding.h"
 #include "career/career.h"
 #include "files/registration.h"
+#include "flow/keeping.h"
 #include "flow/windows.h"
 #include "privaterace/privateRace.h"
 #include "race/RaceField.h"
@@ -94,6 +97,8 @@ class Flow {
     Flow(GameState& g, RaceField& f, Random*& random);
     // Where the road's requests go; nullptr sends them nowhere.
     void setOutput(FlowOutput* out);
+    // Who keeps the career after every act that changes it; nullptr keeps nothing.
+    void setKeeper(CareerKeeper* keeper) { keeper_ = keeper; }
 
     Phase phase() const { return phase_; }
     Mode mode() const { return mode_; }
@@ -108,6 +113,12 @@ class Flow {
     const RegistrationView& registrationView() const { return registration_; }
     // The race now run (or last run) as it stood at START, to replay it.
     const RaceStart& raceStart() const { return raceStart_; }
+    // What a keeper reads: the records, the field of the race last run, where the generator
+    // stands, and whether the dam came from the home-made dam file.
+    const GameState& records() const { return g_; }
+    const RaceField& field() const { return f_; }
+    std::string randomState() const { return random_->state(); }
+    bool damIsHomeMade() const { return damIsHomeMade_; }
 
     // --- The menu -----------------------------------------------------------------------------
     // A new career: the "normal" track and a random dam.
@@ -123,6 +134,14 @@ class Flow {
     // Back to idle from anywhere: the title track, the records, every window closed (in the
     // game's order), the idle menu. One transition: closing the windows starts nothing.
     void resetGame();
+    // Takes up a kept career from idle: its records (the career's fields; the folders and the
+    // music setting stay), the generator where it stood, the week window. A career kept at its
+    // results goes on as closing them would. False, changing nothing, when the generator cannot
+    // take the state back.
+    bool resumeCareer(const GameState& kept, Phase phase, const std::string& randomState);
+    // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
+    // as endCurrentGame ends it.
+    void giveUpCareer();
 
     // --- Breeding -----------------------------------------------------------------------------
     void drawAnotherDam();
@@ -184,11 +203,14 @@ class Flow {
     FlowOutput& out() { return *out_; }
     Random& random() { return *random_; }
     void setMode(Mode m);
+    void keep(KeepMoment moment);
 
     GameState& g_;
     RaceField& f_;
     Random*& random_;
     FlowOutput* out_;
+    CareerKeeper* keeper_ = nullptr;
+    bool damIsHomeMade_ = false;
     Phase phase_ = Phase::Idle;
     Mode mode_ = Mode::Idle;
 
