@@ -13,6 +13,8 @@
 //   NEWS   新聞 — the newspaper's forecast before a race
 //   RACE   レースでちゅう！ — the race itself
 //   PR     登録中でチュウ！ — registering a mouse for the private race
+//   MEIKAN チュウ名鑑 — the stud book: every mouse the player has kept, sortable
+//   KEIREKI チュウの経歴 — one mouse of the stud book: its chart, its races, its dam line
 //
 // The main window is frmMDI (the shell); the hidden MIDI host frmMIDI has no counterpart here.
 // Other prefixes of the design names: com button, lbl label, opt option button, tim timer,
@@ -21,6 +23,8 @@
 namespace pekorina {
 
 // Also the order of the shell's window table.
-enum class Win { mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, Count };
+enum class Win {
+    mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, MEIKAN, KEIREKI, Count
+};
 
 }  // namespace pekorina
