@@ -51,7 +51,8 @@ CREATE TABLE career (
   race_distance INTEGER NOT NULL,
   course_variant INTEGER NOT NULL,
   player_slot INTEGER NOT NULL,
-  music_track INTEGER NOT NULL
+  music_track INTEGER NOT NULL,
+  field TEXT NOT NULL
 );
 CREATE TABLE career_race (
   number INTEGER PRIMARY KEY,
@@ -171,8 +172,9 @@ std::string folderOf(const std::string& path) {
 constexpr const char* kCareerColumns =
     "status, phase, random, dam_mouse, generation, saved_at, name, pedigree, dam_code, "
     "sire_page, chosen_sire, top_speed, stamina, acceleration, spurt, week, rank, condition, "
-    "trend, races, wins, resume_music, race_distance, course_variant, player_slot, music_track";
-constexpr int kCareerColumnCount = 26;
+    "trend, races, wins, resume_music, race_distance, course_variant, player_slot, music_track, "
+    "field";
+constexpr int kCareerColumnCount = 27;
 
 void bindCareer(sql::Statement& s, const KeptCareer& c) {
     const GameState& g = c.records;
@@ -206,6 +208,9 @@ void bindCareer(sql::Statement& s, const KeptCareer& c) {
     s.bind(at++, static_cast<int>(g.courseVariant));
     s.bind(at++, static_cast<int>(g.playerSlot));
     s.bind(at++, static_cast<int>(g.musicTrack));
+    RaceStart field;
+    field.field = c.field;
+    s.bind(at++, encodeRaceStart(field));
 }
 
 KeptCareer readCareer(const sql::Statement& s) {
@@ -238,6 +243,9 @@ KeptCareer readCareer(const sql::Statement& s) {
     g.courseVariant = static_cast<std::uint8_t>(s.integer(at++));
     g.playerSlot = static_cast<std::int16_t>(s.integer(at++));
     g.musicTrack = static_cast<Track>(s.integer(at++));
+    RaceStart field;
+    std::string error;
+    if (decodeRaceStart(s.text(at++), field, error)) c.field = field.field;
     return c;
 }
 

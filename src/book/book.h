@@ -48,6 +48,7 @@ struct KeptCareer {
     CareerStatus status = CareerStatus::InProgress;
     Phase phase = Phase::Week;  // Week, Results or Retirement
     GameState records;          // the career's fields (no folders, no music setting)
+    RaceField field;            // the race field as the last race left it
     std::string randomState;    // Random::state() after the act
     std::int64_t damMouse = 0;  // the stud-book mouse the dam came from; 0 for none
     int generation = 1;

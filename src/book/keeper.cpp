@@ -6,6 +6,7 @@ KeptCareer keptCareerOf(const Flow& flow) {
     KeptCareer k;
     k.phase = flow.phase();
     k.records = flow.records();
+    k.field = flow.field();
     k.randomState = flow.randomState();
     return k;
 }

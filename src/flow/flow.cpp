@@ -64,7 +64,8 @@ void Flow::startDemo() {
     out().playCue(Cue::People1);
 }
 
-bool Flow::resumeCareer(const GameState& kept, Phase phase, const std::string& randomState) {
+bool Flow::resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
+                        const std::string& randomState) {
     if (phase_ != Phase::Idle || !random().restoreState(randomState)) return false;
     // The run's own settings stay: where its files are, whether the music is on.
     GameState g = kept;
@@ -72,6 +73,7 @@ bool Flow::resumeCareer(const GameState& kept, Phase phase, const std::string& r
     g.dataDir = g_.dataDir;
     g.musicOff = g_.musicOff;
     g_ = std::move(g);
+    f_ = field;
     setMode(Mode::Career);
     if (phase == Phase::Retirement) {
         g_.musicTrack = Track::Last;

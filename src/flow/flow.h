@@ -135,10 +135,12 @@ class Flow {
     // game's order), the idle menu. One transition: closing the windows starts nothing.
     void resetGame();
     // Takes up a kept career from idle: its records (the career's fields; the folders and the
-    // music setting stay), the generator where it stood, the week window. A career kept at its
+    // music setting stay), the race field as the last race left it (a new race starts from what
+    // the last one left), the generator where it stood, the week window. A career kept at its
     // results goes on as closing them would. False, changing nothing, when the generator cannot
     // take the state back.
-    bool resumeCareer(const GameState& kept, Phase phase, const std::string& randomState);
+    bool resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
+                      const std::string& randomState);
     // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
     // as endCurrentGame ends it.
     void giveUpCareer();

@@ -228,7 +228,7 @@ class Career {
 
     // Takes up the career the book kept, with the generator where it stood.
     bool resume(const KeptCareer& kept) {
-        return flow_.resumeCareer(kept.records, kept.phase, kept.randomState);
+        return flow_.resumeCareer(kept.records, kept.field, kept.phase, kept.randomState);
     }
 
     const GameState& state() const { return g_; }
