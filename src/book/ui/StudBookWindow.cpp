@@ -111,7 +111,7 @@ QVariant StudBookModel::headerData(int section, Qt::Orientation o, int role) con
 void StudBookModel::sort(int column, Qt::SortOrder order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const bool up = order == Qt::AscendingOrder;
-    // Equal keys keep the order the mice were recorded in.
+    // Equal keys keep the order they had: sorting by wins after names gives names within wins.
     std::stable_sort(mice_.begin(), mice_.end(), [&](const BookMouse& a, const BookMouse& b) {
         if (column == Name) return up ? a.name < b.name : b.name < a.name;
         return up ? key(a, column) < key(b, column) : key(b, column) < key(a, column);
@@ -140,6 +140,8 @@ StudBookWindow::StudBookWindow(Game& game) : game_(game) {
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < StudBookModel::Count; ++c) view_->setColumnWidth(c, kColumnWidths[c]);
     view_->horizontalHeader()->setSortIndicatorShown(true);
+    // The book opens in the order the mice were recorded.
+    view_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view_->setSortingEnabled(false);
     view_->horizontalHeader()->setSectionsClickable(true);
     connect(view_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
