@@ -106,9 +106,10 @@ CREATE TABLE kept (
 };
 static_assert(std::size(kMigrations) == kBookSchemaVersion);
 
-// The small tables the opening check reads through; the races, by far the largest, are read
-// only when a race is asked for.
-constexpr const char* kCheckedTables[] = {"career", "career_race", "script_run", "mouse", "kept"};
+// The tables the opening check reads through: the career in progress, which start-up offers to
+// take up. The stud book, thousands of mice and their races, is read when it is opened; damage
+// there shows as a mouse or a race that cannot be read, never as a game that cannot start.
+constexpr const char* kCheckedTables[] = {"career", "career_race", "script_run", "kept"};
 
 constexpr const char* kHomeMadeDamKey = "home_made_dam";
 
@@ -389,6 +390,10 @@ void Book::prepare() {
     // Every save is on the disk before the act that made it is over.
     db_.exec("PRAGMA journal_mode = DELETE");
     db_.exec("PRAGMA synchronous = FULL");
+    // The file grows a megabyte at a time, so a save seldom changes its size: a commit that
+    // changes it costs the file system a second flush.
+    int chunk = 1 << 20;
+    sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
 }
 
 void Book::migrate() {
