@@ -100,7 +100,7 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
             emit raceChosen(mouse_.id, races_[static_cast<std::size_t>(at.row())].number);
     });
 
-    auto* lineHeading = makeLabel(this, QStringLiteral("lblBOKEI"), gothicFont(true),
+    auto* lineHeading = makeLabel(this, QStringLiteral("lblBOKEI"), gothicFont(9, true),
                                   QRect(kPanelLeft, 244, width, 16));
     lineHeading->setText(QStringLiteral("母系"));
     damLine_ = new QListWidget(this);
