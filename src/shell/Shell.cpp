@@ -321,6 +321,10 @@ void Shell::playCue(Cue cue) {
     game_.sound->playCue(cue);
 }
 
+void Shell::silenceCues() {
+    game_.sound->silenceCues();
+}
+
 void Shell::forget(Win id, ChildWindow* w) {
     if (open_[index(id)] == w) open_[index(id)] = nullptr;
 }

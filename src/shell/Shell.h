@@ -63,6 +63,7 @@ class Shell : public QMainWindow, public FlowOutput {
     void playTrack(Track track) override;
     void stopMusic() override;
     void playCue(Cue cue) override;
+    void silenceCues() override;
 
     QAction* action(Menu item) const { return actions_[static_cast<int>(item)]; }
     void setEnabled(Menu item, bool enabled) { action(item)->setEnabled(enabled); }
