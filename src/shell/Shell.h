@@ -81,6 +81,7 @@ class Shell : public QMainWindow, public FlowOutput {
     friend class ChildWindow;
     void forget(Win id, ChildWindow* w);
     void buildMenus();
+    static void placeInTitleBar(QMdiSubWindow* frame, QWidget* controls);
     void centreOnScreen();
     void fitOuterSize();
 
