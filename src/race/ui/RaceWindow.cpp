@@ -72,7 +72,7 @@ class CourseView : public QWidget {
         p.setFont(gothicFont(12, true));
         p.drawText(strip, Qt::AlignCenter,
                    QStringLiteral("ゴールできないチュウを待っています…\n"
-                                  "S キーか「スキップ」でゴールへ"));
+                                  "S キーか「スキップ」で飛ばせます"));
     }
 
     const QImage& layer_;
