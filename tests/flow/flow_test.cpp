@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/tempDir.h"
+#include "support/keptRace.h"
 #include "support/mice.h"
 
 namespace pekorina {
@@ -184,17 +185,7 @@ TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
     EXPECT_TRUE(r.out.saw("cue people3"));
     EXPECT_EQ(r.g.races, 1);
     // What START kept runs the very same race again.
-    const RaceStart& start = r.flow.raceStart();
-    GameState again;
-    RaceField field;
-    applyRaceStart(start, again, field);
-    SeededRandom random(0, 0);
-    ASSERT_TRUE(random.restoreState(start.randomState));
-    while (!raceStep(again, field, random).ended) {
-    }
-    for (int s = 0; s < kRunnerCount; ++s)
-        EXPECT_EQ(field.runners[s].placing, r.f.runners[s].placing) << s;
-    EXPECT_EQ(field.stepCount, r.f.stepCount);
+    EXPECT_TRUE(test::runKeptRace(r.flow.raceStart()) == r.f);
     EXPECT_EQ(r.flow.resultRows()[0].slot, [&] {
         for (int s = 0; s < kRunnerCount; ++s)
             if (r.f.runners[s].placing == 1) return s;

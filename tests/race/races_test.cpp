@@ -147,6 +147,14 @@ TEST(WholeRaceTest, StartLinesAndFanfares) {
 
 // --- The end-of-race limit -------------------------------------------------------------------
 
+// A field of equal runners but for their top speeds, lined up for the distance.
+RaceField fieldOfTopSpeeds(const GameState& g, const std::array<double, kRunnerCount>& topSpeed) {
+    RaceField f;
+    for (int i = 0; i < kRunnerCount; ++i) f.runners[i] = Runner{"x", topSpeed[i], 30, 1.5, 2};
+    startRace(g, f);
+    return f;
+}
+
 struct LimitCase {
     const char* what;
     int distance, variant, demo;
@@ -177,11 +185,8 @@ TEST(EndOfRaceLimitTest, EveryRaceEndsWithEachPlaceOnce) {
         g.raceDistance = static_cast<std::int16_t>(c.distance);
         g.courseVariant = static_cast<std::uint8_t>(c.variant);
         g.demoMode = static_cast<std::int16_t>(c.demo);
-        RaceField f;
-        for (int i = 0; i < kRunnerCount; ++i)
-            f.runners[i] = Runner{"x", c.topSpeed[i], 30, 1.5, 2};
+        RaceField f = fieldOfTopSpeeds(g, c.topSpeed);
         ReplayRandom r(stream(99, 400000));
-        startRace(g, f);
         int firstCross = 0, step = 0;
         std::array<int, kRunnerCount> placed{};
         bool ended = false;
@@ -233,11 +238,8 @@ TEST(EndOfRaceLimitTest, TheRaceWaitsOnlyOnStuckRunnersOnceEveryOtherIsHome) {
         SCOPED_TRACE(c.what);
         GameState g;
         g.raceDistance = static_cast<std::int16_t>(c.distance);
-        RaceField f;
-        for (int i = 0; i < kRunnerCount; ++i)
-            f.runners[i] = Runner{"x", c.topSpeed[i], 30, 1.5, 2};
+        RaceField f = fieldOfTopSpeeds(g, c.topSpeed);
         ReplayRandom r(stream(7, 400000));
-        startRace(g, f);
         int stepsWaiting = 0;
         for (int step = 1; !raceStep(g, f, r).ended; ++step) {
             bool othersHome = true, stuckOut = false;

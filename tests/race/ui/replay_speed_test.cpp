@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "race/race.h"
 #include "support/TestGame.h"
+#include "support/keptRace.h"
 #include "support/mice.h"
 
 namespace pekorina {
@@ -48,20 +48,6 @@ struct RaceAtStart {
         return shown;
     }
 };
-
-// The places the kept start gives when the core runs it to its end, with no window.
-std::vector<int> placesOfKeptRace(const RaceStart& start) {
-    GameState g;
-    RaceField f;
-    applyRaceStart(start, g, f);
-    SeededRandom random(0, 0);
-    EXPECT_TRUE(random.restoreState(start.randomState));
-    while (!raceStep(g, f, random).ended) {
-    }
-    std::vector<int> places;
-    for (const Runner& r : f.runners) places.push_back(r.placing);
-    return places;
-}
 
 std::vector<int> places(const RaceField& f) {
     std::vector<int> out;
@@ -138,7 +124,7 @@ TEST(RaceClock, SpeedsAndTheSkipLeaveThePlacesAsTheyWere) {
     EXPECT_EQ(field.finishedCount, kRunnerCount);
     EXPECT_TRUE(r.t.shell->isOpen(Win::RACE)) << "the last frame is on show";
     ASSERT_TRUE(r.waitForResults());
-    EXPECT_EQ(places(field), placesOfKeptRace(r.t.game.flow.raceStart()));
+    EXPECT_EQ(places(field), places(test::runKeptRace(r.t.game.flow.raceStart())));
 }
 
 // リプレイ plays the race again in the race window and brings back the same results; the career,
