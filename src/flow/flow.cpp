@@ -306,11 +306,16 @@ void Flow::pressStart() {
 }
 
 void Flow::tick() {
-    const StepResult r = raceStep(g_, f_, random());
+    const StepResult r = stepRaceOnShow();
     for (int k = 0; k < r.cueCount; ++k) out().playCue(r.cues[static_cast<std::size_t>(k)]);
     out().show(Win::RACE);
-    if (!r.ended) return;
-    if (g_.demoMode) {
+    if (r.ended) endRace();
+}
+
+void Flow::endRace() {
+    if (phase_ == Phase::Replay) {
+        endReplay();
+    } else if (g_.demoMode) {
         // The closing sound is waited for; the title follows.
         out().playCue(Cue::StopWait);
         resetGame();

@@ -12,12 +12,14 @@
 //   Week           train (Week, or Retirement after week 47), enterRace (Newspaper)
 //   Newspaper      dismissNewspaper (RaceStart)
 //   RaceStart      pressStart (Racing)
-//   Racing         tick; the race's end shows the results (Results)
-//   Results        dismissResults (Week, Retirement, or Idle after a private race)
+//   Racing         tick, skipToFinish; the race's end shows the results (Results)
+//   Results        dismissResults (Week, Retirement, or Idle after a private race),
+//                  replayLastRace (Replay)
 //   Retirement     writeRegistration, keepAsDam, finishCareer (Idle)
 //   Registration   pickEntryFile, registerEntry (Registration, Newspaper after the sixth),
 //                  closeRegistration (Idle unless an entry was just taken)
-//   Demo           tick; the race's end resets (Idle)
+//   Demo           tick, skipToFinish; the race's end resets (Idle)
+//   Replay         tick, skipToFinish; the end goes back to where the replay came from
 //   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
 //   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week)
 //   any            giveUpCareer (Idle)
@@ -57,6 +59,7 @@ enum class Phase {
     Retirement,
     Registration,
     Demo,
+    Replay,
 };
 
 // What the game is doing, as far as the menu is concerned: each mode enables its own set of the
@@ -88,6 +91,15 @@ class FlowOutput {
     virtual void playTrack(Track) {}
     virtual void stopMusic() {}
     virtual void playCue(Cue) {}
+    // The cue sounding ends and nothing takes its place.
+    virtual void silenceCues() {}
+};
+
+// Where a replay goes back to when it ends: the phase, and the window it closed to make room and
+// shows again.
+struct ReplayReturn {
+    Phase phase;
+    Win window;
 };
 
 class Flow {
@@ -182,6 +194,27 @@ class Flow {
     void registerEntry(int distance);
     void closeRegistration();
 
+    // --- The race on show: replays and the race clock ----------------------------------------
+    // What the race window draws: the game's own race, or the replay's records while one runs.
+    const GameState& raceState() const;
+    const RaceField& raceField() const;
+    // A race runs in the race window (career, private race, demo or replay).
+    bool raceRunning() const;
+    // Runs a kept race again in the race window on its own records (a copy of the kept field and a
+    // generator restored to the kept state): the career, the game's field and the game's generator
+    // are not touched. `back.window` closes while it runs and shows again at its end, in
+    // `back.phase`. False, and nothing happens, when the kept generator state cannot be restored.
+    bool replayRace(const RaceStart& race, ReplayReturn back);
+    // The race just run, from its results.
+    bool replayLastRace();
+    // Every remaining step of the race on show runs at once, the same steps in the same order,
+    // up to the one in which the last runner is placed; the race window shows that frame and its
+    // clock's next tick ends the race. Only the last crowd cue those steps started is played.
+    void skipToFinish();
+    // The race runs on only for runners that can never reach the line (the end-of-race limit
+    // will place them).
+    bool waitingOnStuckRunners() const;
+
     // --- Windows ------------------------------------------------------------------------------
     // The player closed a window with its close box (or the main window is closing and takes it
     // with it): the window's own way out, as its button would take it.
@@ -206,6 +239,9 @@ class Flow {
     Random& random() { return *random_; }
     void setMode(Mode m);
     void keep(KeepMoment moment);
+    StepResult stepRaceOnShow();
+    void endRace();
+    void endReplay();
 
     GameState& g_;
     RaceField& f_;
@@ -224,6 +260,11 @@ class Flow {
     ResultRows results_{};
     RegistrationView registration_;
     RaceStart raceStart_;
+
+    GameState replayState_;  // the kept set-up, which is all of the records a step reads
+    RaceField replayField_;
+    SeededRandom replayRandom_{0, 0};
+    ReplayReturn replayBack_{Phase::Idle, Win::KEKA};
 };
 
 }  // namespace pekorina

@@ -355,6 +355,8 @@ QWidget* Shell::open(Win id) {
     sub->move(at);
     open_[index(id)] = sub;
     sub->show();
+    if (auto* window = dynamic_cast<GameWindow*>(contents))
+        if (QWidget* controls = window->titleBarControls()) placeInTitleBar(sub, controls);
     // As a window opens, its first control takes the keyboard, so Enter or Space can press it.
     for (QWidget* w = contents->nextInFocusChain(); w && w != contents; w = w->nextInFocusChain()) {
         if (contents->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
@@ -364,6 +366,19 @@ QWidget* Shell::open(Win id) {
         }
     }
     return contents;
+}
+
+// The title bar is the frame above the contents; the controls sit at its right end, centred in
+// its height.
+void Shell::placeInTitleBar(QMdiSubWindow* frame, QWidget* controls) {
+    controls->setParent(frame);
+    controls->adjustSize();
+    const QRect inside = frame->widget()->geometry();
+    constexpr int kMargin = 3;
+    controls->move(inside.right() + 1 - kMargin - controls->width(),
+                   (inside.top() - controls->height()) / 2);
+    controls->show();
+    controls->raise();
 }
 
 QWidget* Shell::find(Win id) const {
@@ -409,6 +424,10 @@ void Shell::playCue(Cue cue) {
         for (const auto& w : open_)
             if (w) w->repaint();
     game_.sound->playCue(cue);
+}
+
+void Shell::silenceCues() {
+    game_.sound->silenceCues();
 }
 
 void Shell::forget(Win id, ChildWindow* w) {

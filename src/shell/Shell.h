@@ -66,6 +66,7 @@ class Shell : public QMainWindow, public FlowOutput {
     void playTrack(Track track) override;
     void stopMusic() override;
     void playCue(Cue cue) override;
+    void silenceCues() override;
 
     QAction* action(Menu item) const { return actions_[static_cast<int>(item)]; }
     void setEnabled(Menu item, bool enabled) { action(item)->setEnabled(enabled); }
@@ -86,6 +87,7 @@ class Shell : public QMainWindow, public FlowOutput {
     void openBook(const std::string& dir);
     void resumeCareer();
     void rememberPlace();
+    static void placeInTitleBar(QMdiSubWindow* frame, QWidget* controls);
     void centreOnScreen();
     void fitOuterSize();
 

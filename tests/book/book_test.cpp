@@ -43,9 +43,13 @@ TEST_P(DamagedBook, OpensFreshAndLeavesTheOldFileWhereItSays) {
         EXPECT_EQ(o.kind, c.kind) << test::damageName(c.damage) << ": " << o.reason;
         if (c.kind == BookOpening::Kind::MovedAside) {
             EXPECT_EQ(std::filesystem::is_directory(o.movedTo), folder);
-            if (!folder) EXPECT_EQ(test::bytesOf(o.movedTo), before);
+            if (!folder) {
+                EXPECT_EQ(test::bytesOf(o.movedTo), before);
+            }
         }
-        if (c.kind == BookOpening::Kind::InMemory && !folder) EXPECT_EQ(test::bytesOf(path), before);
+        if (c.kind == BookOpening::Kind::InMemory && !folder) {
+            EXPECT_EQ(test::bytesOf(path), before);
+        }
         EXPECT_TRUE(book.mice().empty() || !c.told);
         KeptCareer k;
         k.records.mouseName = "ペコ";
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                   : BookOpening::Kind::MovedAside,
                                  true},
                       DamageCase{Damage::ReadOnlyFolder, BookOpening::Kind::InMemory, true},
-                      DamageCase{Damage::Newer, BookOpening::Kind::MovedAside, true}));
+                      DamageCase{Damage::Newer, BookOpening::Kind::MovedAside, true}),
+    [](const auto& info) { return test::damageTestName(info.param.damage); });
 
 TEST(Book, AFreshFileHasTheSchemaOfThisGameAndReopensAsItWas) {
     test::TempDir dir;
@@ -103,7 +108,9 @@ struct KeptRoad {
 
     void name(bool homeMadeDam = false) {
         flow.newGame();
-        if (homeMadeDam) ASSERT_TRUE(flow.takeHomeMadeDam().ok());
+        if (homeMadeDam) {
+            ASSERT_TRUE(flow.takeHomeMadeDam().ok());
+        }
         flow.acceptDam();
         flow.pickSire(2);
         flow.confirmMating();

@@ -15,11 +15,26 @@
 
 namespace pekorina::test {
 
-enum class Damage { Truncated, RandomBytes, ZeroLength, Folder, ReadOnlyFile, ReadOnlyFolder, Newer };
+enum class Damage {
+    Truncated,
+    RandomBytes,
+    ZeroLength,
+    Folder,
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    Newer
+};
 
 inline const char* damageName(Damage d) {
-    const char* names[] = {"truncated", "random bytes", "zero length", "a folder",
+    const char* names[] = {"truncated",      "random bytes",     "zero length", "a folder",
                            "read-only file", "read-only folder", "newer schema"};
+    return names[static_cast<int>(d)];
+}
+
+// The damage as a test's name shows it.
+inline std::string damageTestName(Damage d) {
+    const char* names[] = {"Truncated",    "RandomBytes",    "ZeroLength", "Folder",
+                           "ReadOnlyFile", "ReadOnlyFolder", "NewerSchema"};
     return names[static_cast<int>(d)];
 }
 

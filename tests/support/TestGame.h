@@ -50,8 +50,9 @@ class RecordingCues final : public CuePlayer {
         played.push_back(file);
         paths.push_back(dir + file);
     }
-    void stopAll() override {}
+    void stopAll() override { ++silenced; }
     std::vector<std::string> played;
+    int silenced = 0;                // stopAll calls
     std::vector<std::string> paths;  // folder and file of every cue
 };
 

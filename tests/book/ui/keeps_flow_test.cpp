@@ -71,7 +71,8 @@ TEST(KeepsFlow, ADroppedCareerComesBackAtItsWeekAndAFarewellEndsIt) {
         EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
         startNamedCareer(t);
         EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
-        for (int i = 0; i < 2; ++i) click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+        for (int i = 0; i < 2; ++i)
+            click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
         days = label(t, Win::MAIN, "lblDAYS");
         mood = label(t, Win::MAIN, "lblMES");
         before = t.game.state;
@@ -152,7 +153,8 @@ TEST(KeepsFlow, ARetiredMouseComesBackFromTheStudBookAsTheDam) {
     EXPECT_EQ(t.shell->frame(Win::KEIREKI)->windowTitle(), QStringLiteral("ハヤテの経歴"));
     EXPECT_EQ(label(t, Win::KEIREKI, "lblDATA"), QStringLiteral("第1世代　ランクＤ　0戦0勝"));
     click(control<QAbstractButton>(t, Win::KEIREKI, QStringLiteral("comIN")));
-    EXPECT_TRUE(test::dismissMessage(t, 1).startsWith(QString::fromUtf8(kHomeMadeDamWrittenMessage)));
+    EXPECT_TRUE(
+        test::dismissMessage(t, 1).startsWith(QString::fromUtf8(kHomeMadeDamWrittenMessage)));
 
     t.shell->action(Menu::NEW)->trigger();
     click(control<QAbstractButton>(t, Win::mKETO, QStringLiteral("comOUT")));
@@ -160,7 +162,8 @@ TEST(KeepsFlow, ARetiredMouseComesBackFromTheStudBookAsTheDam) {
     click(control<QAbstractButton>(t, Win::mKETO, QStringLiteral("comOK")));
     t.game.flow.pickSire(0);
     t.game.flow.confirmMating();
-    control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"))->setText(QStringLiteral("コハヤテ"));
+    control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"))
+        ->setText(QStringLiteral("コハヤテ"));
     click(control<QAbstractButton>(t, Win::NAME, QStringLiteral("comOK")));
     EXPECT_EQ(t.game.book->keptCareer()->damMouse, t.game.book->mice()[0].id);
     EXPECT_EQ(t.game.book->keptCareer()->generation, 2);
@@ -211,8 +214,9 @@ TEST_P(DamagedBookAtStart, TheGameStartsTellsOnceAndPlays) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedBookAtStart,
                          ::testing::Values(test::Damage::Truncated, test::Damage::RandomBytes,
                                            test::Damage::ZeroLength, test::Damage::Folder,
-                                           test::Damage::ReadOnlyFile,
-                                           test::Damage::ReadOnlyFolder, test::Damage::Newer));
+                                           test::Damage::ReadOnlyFile, test::Damage::ReadOnlyFolder,
+                                           test::Damage::Newer),
+                         [](const auto& info) { return test::damageTestName(info.param); });
 
 TEST(KeepsFlow, TheMusicChoiceAndTheWindowsPlaceLastBeyondTheRun) {
     {
