@@ -156,7 +156,8 @@ std::string moveAside(const std::string& path) {
     const std::string base = path + ".broken-" + stampText();
     std::string to = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(to, ec)); ++n) to = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(to, ec)); ++n)
+        to = base + "-" + std::to_string(n);
     fs::rename(path, to, ec);
     if (ec) return {};
     const std::string journal = path + "-journal";
@@ -535,9 +536,8 @@ std::int64_t Book::retireCareer(const KeptCareer& c) {
 }
 
 bool Book::giveUpCareer() {
-    return writeAll(*this, [&] {
-        db_.exec("UPDATE career SET status = 1; DELETE FROM career_race");
-    });
+    return writeAll(*this,
+                    [&] { db_.exec("UPDATE career SET status = 1; DELETE FROM career_race"); });
 }
 
 bool Book::forgetCareer() {

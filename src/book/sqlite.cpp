@@ -60,8 +60,8 @@ std::int64_t Connection::lastInsertId() const {
 }
 
 Statement::Statement(Connection& c, std::string_view sql) : db_(c.handle()) {
-    const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) fail(db_, rc);
 }
 
@@ -80,7 +80,8 @@ Statement& Statement::bind(int at, double v) {
 }
 
 Statement& Statement::bind(int at, std::string_view v) {
-    const int rc = sqlite3_bind_text64(stmt_, at, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    const int rc =
+        sqlite3_bind_text64(stmt_, at, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     if (rc != SQLITE_OK) fail(db_, rc);
     return *this;
 }

@@ -306,6 +306,8 @@ void Flow::pressStart() {
 }
 
 void Flow::tick() {
+    // A tick that outlived its race (the clock's event already queued) steps nothing.
+    if (!raceRunning()) return;
     const StepResult r = stepRaceOnShow();
     for (int k = 0; k < r.cueCount; ++k) out().playCue(r.cues[static_cast<std::size_t>(k)]);
     out().show(Win::RACE);
@@ -380,6 +382,22 @@ void Flow::registerEntry(int distance) {
 void Flow::closeRegistration() {
     out().close(Win::PR);
     if (cancelsPrivateRace(g_)) resetGame();
+}
+
+// --- The stud book ----------------------------------------------------------------------------
+
+void Flow::showStudBook() {
+    out().show(Win::MEIKAN);
+}
+
+void Flow::showBookPage(std::int64_t mouse) {
+    bookMouse_ = mouse;
+    out().show(Win::KEIREKI);
+}
+
+void Flow::bookMouseDeleted() {
+    out().close(Win::KEIREKI);
+    out().show(Win::MEIKAN);
 }
 
 // --- Windows ----------------------------------------------------------------------------------

@@ -21,13 +21,16 @@
 //   Demo           tick, skipToFinish; the race's end resets (Idle)
 //   Replay         tick, skipToFinish; the end goes back to where the replay came from
 //   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
-//   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week)
-//   any            giveUpCareer (Idle)
+//   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week),
+//                  replayBookRace (Replay, back to the stud book's page)
+//   any            giveUpCareer (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud
+//                  book's windows, which stand beside any phase)
 //
 // Every act runs to its end before the next: the output is told, in order, which windows to
 // show or close and what to play, exactly as the game's rules order them. Closing a window never
 // calls back into the road; a window the player closes himself is reported with windowClosed.
 
+#include <cstdint>
 #include <string>
 
 #include "breeding/breeding.h"
@@ -215,6 +218,18 @@ class Flow {
     // will place them).
     bool waitingOnStuckRunners() const;
 
+    // --- The stud book: its windows stand beside whatever the game is doing --------------------
+    void showStudBook();
+    // One mouse's page (the book's id of the mouse).
+    void showBookPage(std::int64_t mouse);
+    std::int64_t bookMouse() const { return bookMouse_; }
+    // The mouse on the page has left the book: the page goes and the list shows the book as it is.
+    void bookMouseDeleted();
+    // A race of the stud book runs again from the page, back to the page at its end. Only while no
+    // game runs (a replay beside a career's windows would invite acts in the middle of it); false,
+    // and nothing happens, otherwise or when the race's generator cannot be restored.
+    bool replayBookRace(const RaceStart& race);
+
     // --- Windows ------------------------------------------------------------------------------
     // The player closed a window with its close box (or the main window is closing and takes it
     // with it): the window's own way out, as its button would take it.
@@ -248,6 +263,7 @@ class Flow {
     Random*& random_;
     FlowOutput* out_;
     CareerKeeper* keeper_ = nullptr;
+    std::int64_t bookMouse_ = 0;
     bool damIsHomeMade_ = false;
     Phase phase_ = Phase::Idle;
     Mode mode_ = Mode::Idle;

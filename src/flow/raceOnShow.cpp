@@ -47,7 +47,17 @@ void Flow::endReplay() {
     out().silenceCues();
     out().close(Win::RACE);
     phase_ = replayBack_.phase;
+    if (phase_ == Phase::Idle) setMode(Mode::Idle);
     out().show(replayBack_.window);
+}
+
+bool Flow::replayBookRace(const RaceStart& race) {
+    if (phase_ != Phase::Idle) return false;
+    SeededRandom check(0, 0);
+    if (!check.restoreState(race.randomState)) return false;
+    // Nothing may start while the kept race runs: the menu is as in the demo, which ends by itself.
+    setMode(Mode::Demo);
+    return replayRace(race, {Phase::Idle, Win::KEIREKI});
 }
 
 void Flow::skipToFinish() {

@@ -24,7 +24,20 @@ namespace pekorina {
 
 // Also the order of the shell's window table.
 enum class Win {
-    mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, MEIKAN, KEIREKI, Count
+    mKETO,
+    TT,
+    fKETO,
+    NAME,
+    KETO,
+    MAIN,
+    KEKA,
+    LAST,
+    NEWS,
+    RACE,
+    PR,
+    MEIKAN,
+    KEIREKI,
+    Count
 };
 
 }  // namespace pekorina

@@ -24,8 +24,6 @@ struct Game {
     Shell* shell = nullptr;
     // The player's book: the career kept after every act, the stud book. Open from start-up on.
     Book* book = nullptr;
-    // The stud-book mouse whose page is on show.
-    std::int64_t bookMouse = 0;
     // Where the player is and the acts that move the game on; the shell shows what it asks.
     Flow flow{state, field, random};
 };

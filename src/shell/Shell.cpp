@@ -225,7 +225,7 @@ void Shell::buildMenus() {
             if (flow.mode() == Mode::Career) flow.giveUpCareer();
         });
     });
-    connect(action(Menu::BOOK), &QAction::triggered, this, [this] { show(Win::MEIKAN); });
+    connect(action(Menu::BOOK), &QAction::triggered, this, [&flow] { flow.showStudBook(); });
     connect(action(Menu::RACE), &QAction::triggered, this, [&flow] { flow.startPrivateRace(); });
     connect(action(Menu::DEMO), &QAction::triggered, this, [&flow] { flow.startDemo(); });
     connect(action(Menu::END), &QAction::triggered, this, [this] {

@@ -2,13 +2,14 @@
 // line back through the generations; it can become the home-made dam, be registered to a file,
 // or leave the book.
 
+#include "book/ui/BookPageWindow.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableWidget>
 
-#include "book/ui/BookPageWindow.h"
 #include "book/ui/BookWindows.h"
 #include "breeding/breeding.h"
 #include "career/career.h"
@@ -52,7 +53,8 @@ QString dateOf(int week) {
 // The dam's words for a mouse whose dam the book does not hold.
 QString unknownDam(const BookMouse& m) {
     if (m.damCode.empty()) return QString::fromUtf8(kUnknown);
-    return QStringLiteral("無作為の母チュウ（母父 %1）").arg(nameOfAncestor(codeGroup(m.damCode, 0)));
+    return QStringLiteral("無作為の母チュウ（母父 %1）")
+        .arg(nameOfAncestor(codeGroup(m.damCode, 0)));
 }
 
 }  // namespace
@@ -65,7 +67,8 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
     chart_->move(0, 0);
     const int buttonsTop = chart_->height() + 4;
     const int third = (kPanelLeft - 5) / 3;
-    dam_ = makeButton(this, "comIN", QStringLiteral("繁殖入り"), QRect(0, buttonsTop, third - 2, 28));
+    dam_ =
+        makeButton(this, "comIN", QStringLiteral("繁殖入り"), QRect(0, buttonsTop, third - 2, 28));
     register_ = makeButton(this, "comTR", QStringLiteral("登録する"),
                            QRect(third, buttonsTop, third - 2, 28));
     auto* remove = makeButton(this, "comDEL", QStringLiteral("名鑑から消す"),
@@ -77,14 +80,16 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
     const int width = client.width() - kPanelLeft;
     name_ = makeLabel(this, QStringLiteral("lblNAME"), gothicFont(12, true),
                       QRect(kPanelLeft, 0, width, 20));
-    record_ = makeLabel(this, QStringLiteral("lblDATA"), gothicFont(), QRect(kPanelLeft, 22, width, 16));
+    record_ =
+        makeLabel(this, QStringLiteral("lblDATA"), gothicFont(), QRect(kPanelLeft, 22, width, 16));
     abilities_ = makeLabel(this, QStringLiteral("lblNORYOKU"), gothicFont(),
                            QRect(kPanelLeft, 38, width, 32));
-    origin_ = makeLabel(this, QStringLiteral("lblHI"), gothicFont(), QRect(kPanelLeft, 70, width, 16));
+    origin_ =
+        makeLabel(this, QStringLiteral("lblHI"), gothicFont(), QRect(kPanelLeft, 70, width, 16));
 
     races_view_ = new QTableWidget(0, 3, this);
     races_view_->setObjectName(QStringLiteral("lstRACE"));
-    races_view_->setGeometry(kPanelLeft, 90, width, 150);
+    races_view_->setGeometry(kPanelLeft, 90, width, 124);
     races_view_->setHorizontalHeaderLabels(
         {QStringLiteral("日付"), QStringLiteral("レース"), QStringLiteral("着")});
     races_view_->verticalHeader()->hide();
@@ -95,10 +100,11 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
     races_view_->setColumnWidth(0, 62);
     races_view_->setColumnWidth(2, 36);
     races_view_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(races_view_, &QTableWidget::activated, this, [this](const QModelIndex& at) {
-        if (at.row() >= 0 && at.row() < static_cast<int>(races_.size()))
-            emit raceChosen(mouse_.id, races_[static_cast<std::size_t>(at.row())].number);
-    });
+    // A race of the record runs again in the race window: its button, a double click or Enter.
+    replay_ = makeButton(this, "comREPLAY", QStringLiteral("リプレイ"),
+                         QRect(kPanelLeft + width - 96, 216, 96, 24));
+    connect(replay_, &QPushButton::clicked, this, [this] { replaySelected(); });
+    connect(races_view_, &QTableWidget::activated, this, [this] { replaySelected(); });
 
     auto* lineHeading = makeLabel(this, QStringLiteral("lblBOKEI"), gothicFont(9, true),
                                   QRect(kPanelLeft, 244, width, 16));
@@ -110,7 +116,7 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
 
 void BookPageWindow::refresh() {
     const std::optional<BookMouse> m =
-        game_.book ? game_.book->mouse(game_.bookMouse) : std::nullopt;
+        game_.book ? game_.book->mouse(game_.flow.bookMouse()) : std::nullopt;
     mouse_ = m ? *m : BookMouse();
     races_ = m ? game_.book->races(m->id) : std::vector<BookRace>();
 
@@ -120,14 +126,16 @@ void BookPageWindow::refresh() {
         // A mouse from another player's file is known by its sire alone.
         std::vector<ChartRow> rows = fullChartRows(std::string(45, '0'));
         for (std::size_t r = 0; r < rows.size(); ++r)
-            rows[r].name = r == 0 && mouse_.sire >= 0 ? std::string(ancestorAt(mouse_.sire).ancestorName)
-                                                      : std::string();
+            rows[r].name = r == 0 && mouse_.sire >= 0
+                               ? std::string(ancestorAt(mouse_.sire).ancestorName)
+                               : std::string();
         chart_->setRows(rows);
     }
 
     name_->setText(QString::fromStdString(mouse_.name));
-    const QString generation = mouse_.generation > 0 ? QStringLiteral("第%1世代").arg(mouse_.generation)
-                                                     : QStringLiteral("よそのチュウ");
+    const QString generation = mouse_.generation > 0
+                                   ? QStringLiteral("第%1世代").arg(mouse_.generation)
+                                   : QStringLiteral("よそのチュウ");
     const QString rank = mouse_.rank >= 0 ? QString::fromStdString(rankLetter(mouse_.rank))
                                           : QString::fromUtf8(kUnknown);
     record_->setText(QStringLiteral("%1　ランク%2　%3戦%4勝")
@@ -139,9 +147,10 @@ void BookPageWindow::refresh() {
                             .arg(mouse_.stamina, 0, 'f', 2)
                             .arg(mouse_.acceleration, 0, 'f', 2)
                             .arg(mouse_.spurt, 0, 'f', 2));
-    origin_->setText(mouse_.imported ? QStringLiteral("登録ファイルから　%1")
-                                           .arg(QString::fromStdString(mouse_.recordedAt))
-                                     : QStringLiteral("引退　%1").arg(QString::fromStdString(mouse_.recordedAt)));
+    origin_->setText(
+        mouse_.imported
+            ? QStringLiteral("登録ファイルから　%1").arg(QString::fromStdString(mouse_.recordedAt))
+            : QStringLiteral("引退　%1").arg(QString::fromStdString(mouse_.recordedAt)));
 
     races_view_->setRowCount(static_cast<int>(races_.size()));
     for (int r = 0; r < static_cast<int>(races_.size()); ++r) {
@@ -163,13 +172,15 @@ void BookPageWindow::refresh() {
     const BookMouse& last = line.empty() ? mouse_ : line.back();
     damLine_->addItem(QStringLiteral("%1　%2").arg(damWord(back), unknownDam(last)));
 
+    replay_->setEnabled(!races_.empty());
     dam_->setEnabled(!mouse_.pedigree.empty());
     register_->setEnabled(mouse_.sire >= 0);
 }
 
 QString BookPageWindow::caption() const {
-    return mouse_.name.empty() ? QString()
-                               : QStringLiteral("%1の経歴").arg(QString::fromStdString(mouse_.name));
+    return mouse_.name.empty()
+               ? QString()
+               : QStringLiteral("%1の経歴").arg(QString::fromStdString(mouse_.name));
 }
 
 void BookPageWindow::keepAsDam() {
@@ -186,23 +197,43 @@ void BookPageWindow::tell(const FileResult& r) {
         showMessage(game_.shell, message);
         return;
     }
-    showFileWritten(game_.shell, message,
-                    QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(game_.state.appDir))));
+    showFileWritten(
+        game_.shell, message,
+        QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(game_.state.appDir))));
 }
 
 void BookPageWindow::deleteMouse() {
     const std::int64_t id = mouse_.id;
-    askYesNo(game_.shell,
-             QStringLiteral("「%1」を名鑑から消しますか？").arg(QString::fromStdString(mouse_.name)),
-             [this, id] {
-                 Game& game = game_;
-                 if (!game.book->deleteMouse(id)) {
-                     showMessage(game.shell, QStringLiteral("名鑑から消せませんでした"));
-                     return;
-                 }
-                 game.shell->close(Win::KEIREKI);
-                 if (game.shell->isOpen(Win::MEIKAN)) game.shell->show(Win::MEIKAN);
-             });
+    askYesNo(
+        game_.shell,
+        QStringLiteral("「%1」を名鑑から消しますか？").arg(QString::fromStdString(mouse_.name)),
+        [this, id] {
+            Game& game = game_;
+            if (!game.book->deleteMouse(id)) {
+                showMessage(game.shell, QStringLiteral("名鑑から消せませんでした"));
+                return;
+            }
+            game.flow.bookMouseDeleted();
+        });
+}
+
+void BookPageWindow::replaySelected() {
+    const QModelIndexList rows = races_view_->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? 0 : rows.first().row();
+    if (row < 0 || row >= static_cast<int>(races_.size())) return;
+    std::string error;
+    const std::optional<RaceStart> start =
+        game_.book->raceStart(mouse_.id, races_[static_cast<std::size_t>(row)].number, error);
+    if (!start) {
+        showMessage(game_.shell, QStringLiteral("このレースはリプレイできません"));
+        return;
+    }
+    if (game_.flow.phase() != Phase::Idle) {
+        showMessage(game_.shell, QStringLiteral("リプレイはゲームをしていないときに見られます"));
+        return;
+    }
+    if (!game_.flow.replayBookRace(*start))
+        showMessage(game_.shell, QStringLiteral("このレースはリプレイできません"));
 }
 
 WindowFactory bookPageWindow() {

@@ -19,18 +19,14 @@ namespace ui {
 // frmKEIREKI: one mouse: its chart, its record race by race, its dam line, and what the player
 // can do with it.
 class BookPageWindow : public GameWindow {
-    Q_OBJECT
   public:
     explicit BookPageWindow(Game& game);
     void refresh() override;
     QString caption() const override;
 
-  signals:
-    // The player chose a race of the record (double click or Enter): the book gives its start
-    // with Book::raceStart, ready to be run again.
-    void raceChosen(std::int64_t mouse, int number);
-
   private:
+    // The race chosen in the record (the first when none is) runs again, back here at its end.
+    void replaySelected();
     void keepAsDam();
     void writeRegistration();
     void deleteMouse();
@@ -48,6 +44,7 @@ class BookPageWindow : public GameWindow {
     QListWidget* damLine_;
     QPushButton* dam_;
     QPushButton* register_;
+    QPushButton* replay_;
 };
 
 }  // namespace ui

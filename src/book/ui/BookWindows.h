@@ -23,7 +23,18 @@ WindowFactory bookPageWindow();  // frmKEIREKI
 // The book's mice, loaded once, sorted in place by any column.
 class StudBookModel : public QAbstractTableModel {
   public:
-    enum Column { Name, Generation, Races, Wins, Rank, TopSpeed, Stamina, Acceleration, Spurt, Count };
+    enum Column {
+        Name,
+        Generation,
+        Races,
+        Wins,
+        Rank,
+        TopSpeed,
+        Stamina,
+        Acceleration,
+        Spurt,
+        Count
+    };
 
     void setMice(std::vector<BookMouse> mice);
     const BookMouse& mouseAt(int row) const;

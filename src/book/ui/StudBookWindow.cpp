@@ -16,7 +16,8 @@ namespace pekorina::ui {
 
 namespace {
 
-const char* const kHeaders[] = {"名前", "世代", "戦", "勝", "ランク", "スピード", "スタミナ", "加速", "末脚"};
+const char* const kHeaders[] = {"名前",     "世代",     "戦",   "勝",  "ランク",
+                                "スピード", "スタミナ", "加速", "末脚"};
 constexpr int kColumnWidths[] = {112, 40, 36, 36, 44, 64, 64, 64, 64};
 static_assert(std::size(kHeaders) == StudBookModel::Count);
 
@@ -151,7 +152,8 @@ StudBookWindow::StudBookWindow(Game& game) : game_(game) {
 
     const int top = client.height() - 27;
     count_ = makeLabel(this, "lblKAZU", gothicFont(), QRect(4, top, 120, 24));
-    auto* show = makeButton(this, "comSHOW", QStringLiteral("見る"), QRect(client.width() - 232, top, 80, 24));
+    auto* show = makeButton(this, "comSHOW", QStringLiteral("見る"),
+                            QRect(client.width() - 232, top, 80, 24));
     connect(show, &QPushButton::clicked, this, [this] { openSelected(); });
     auto* in = makeButton(this, "comIN", QStringLiteral("登録ファイルを読む"),
                           QRect(client.width() - 148, top, 144, 24));
@@ -169,15 +171,14 @@ void StudBookWindow::refresh() {
 void StudBookWindow::openSelected() {
     const QModelIndexList rows = view_->selectionModel()->selectedRows();
     if (rows.isEmpty()) return;
-    game_.bookMouse = model_.mouseAt(rows.first().row()).id;
-    game_.shell->show(Win::KEIREKI);
+    game_.flow.showBookPage(model_.mouseAt(rows.first().row()).id);
 }
 
 void StudBookWindow::importFile() {
     // Qt's own dialog, the same on every desktop; it opens where the game keeps its files.
-    auto* dialog = new QFileDialog(
-        game_.shell, QStringLiteral("登録ファイルを読む"),
-        QString::fromStdString(game_.state.appDir), QStringLiteral("登録ファイル (*.prv)"));
+    auto* dialog = new QFileDialog(game_.shell, QStringLiteral("登録ファイルを読む"),
+                                   QString::fromStdString(game_.state.appDir),
+                                   QStringLiteral("登録ファイル (*.prv)"));
     dialog->setObjectName(QStringLiteral("dlgPRV"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -175,6 +175,57 @@ TEST(KeepsFlow, ARetiredMouseComesBackFromTheStudBookAsTheDam) {
     EXPECT_EQ(list->model().rowCount(), 0);
 }
 
+// A race of the stud book runs again from its page, on its own records: the same places, nothing
+// of the game or the book moved, nothing to start while it runs, and the page back at its end.
+TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
+    TestGame t;
+    QTemporaryDir files;
+    t.game.state.appDir = files.path().toStdString() + "/";
+    startNamedCareer(t);
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
+    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
+    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
+    t.game.flow.skipToFinish();
+    t.game.flow.tick();
+    ASSERT_TRUE(t.shell->isOpen(Win::KEKA));
+    const int place =
+        t.game.field.runners[static_cast<std::size_t>(t.game.state.playerSlot)].placing;
+    click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
+    t.game.state.week = 47;
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+    click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comPATH")));
+
+    t.shell->action(Menu::BOOK)->trigger();
+    auto* list = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));
+    ASSERT_NE(list, nullptr);
+    list->view()->selectRow(0);
+    click(control<QAbstractButton>(t, Win::MEIKAN, QStringLiteral("comSHOW")));
+    const GameState before = t.game.state;
+    const RaceField fieldBefore = t.game.field;
+    const std::string randomBefore = t.game.random->state();
+
+    click(control<QAbstractButton>(t, Win::KEIREKI, QStringLiteral("comREPLAY")));
+    EXPECT_EQ(t.game.flow.phase(), Phase::Replay);
+    EXPECT_TRUE(t.shell->isOpen(Win::RACE));
+    EXPECT_FALSE(t.shell->isOpen(Win::KEIREKI));
+    EXPECT_FALSE(t.shell->action(Menu::NEW)->isEnabled());
+    EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
+    t.game.flow.skipToFinish();
+    EXPECT_EQ(t.game.flow.raceField().runners[static_cast<std::size_t>(before.playerSlot)].placing,
+              place);
+    t.game.flow.tick();
+    test::settle();
+
+    EXPECT_EQ(t.game.flow.phase(), Phase::Idle);
+    EXPECT_TRUE(t.shell->isOpen(Win::KEIREKI));
+    EXPECT_FALSE(t.shell->isOpen(Win::RACE));
+    EXPECT_TRUE(t.shell->action(Menu::NEW)->isEnabled());
+    EXPECT_EQ(t.game.state, before);
+    EXPECT_EQ(t.game.field, fieldBefore);
+    EXPECT_EQ(t.game.random->state(), randomBefore);
+    EXPECT_EQ(list->model().rowCount(), 1);
+}
+
 class DamagedBookAtStart : public ::testing::TestWithParam<test::Damage> {};
 
 // The game starts on any book, says once where the old file is, and plays a career.
