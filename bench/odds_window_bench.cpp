@@ -25,6 +25,7 @@ class Silence final : public Sound {
     void playTrack(Track) override {}
     void stopMusic() override {}
     void playCue(Cue) override {}
+    void silenceCues() override {}
     void setMusicOff(bool) override {}
     void shutDown() override {}
 };

@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
     using namespace pekorina;
     installFontSubstitutions();
     QApplication app(argc, argv);
+    // Where the remembered settings live: ~/.config/pekorina/pekorina.conf on Linux.
+    QCoreApplication::setOrganizationName(QStringLiteral("pekorina"));
+    QCoreApplication::setApplicationName(QStringLiteral("pekorina"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(gothicFont());
 

@@ -55,7 +55,7 @@ class CuePlayer {
     // Plays dir + file with the flags. "Stop.wav" and "stop.wav" name one file whatever case the
     // file system keeps.
     virtual void play(const std::string& dir, const std::string& file, CueFlags flags) = 0;
-    // Ends whatever plays (at exit).
+    // Ends whatever plays, silently (at exit, and the end of a replayed race).
     virtual void stopAll() = 0;
 };
 

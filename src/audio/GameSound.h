@@ -22,6 +22,7 @@ class GameSound : public Sound {
         const CueSpec& spec = cueSpec(cue);
         cues_.play(g_.dataDir, spec.file, spec.flags);
     }
+    void silenceCues() override { cues_.stopAll(); }
     void setMusicOff(bool off) override {
         if (off)
             music_.musicOff();

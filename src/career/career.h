@@ -88,6 +88,8 @@ struct ResultRow {
     std::string name;
     std::uint32_t background = 0;
     std::uint32_t text = 0;
+
+    bool operator==(const ResultRow&) const = default;
 };
 using ResultRows = std::array<ResultRow, kRunnerCount>;
 

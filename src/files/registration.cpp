@@ -124,6 +124,7 @@ FileResult parseCurrent(const std::vector<std::string_view>& lines, RegisteredMo
     if (g[5] < 0 || g[5] >= kAncestorRows)
         return FileResult::refusal("6組目の父の番号が血統表にありません");
     out.sireName = ancestorTable[static_cast<std::size_t>(g[5])].ancestorName;
+    out.sire = static_cast<int>(g[5]);
     return FileResult::done();
 }
 
@@ -146,6 +147,7 @@ FileResult parseOld(const std::vector<std::string_view>& lines, RegisteredMouse&
                                        std::to_string(numberLine + 1) + "行目の数と合いません");
     }
     out.sireName = kUnknownSire;
+    out.sire = -1;
     return FileResult::done();
 }
 

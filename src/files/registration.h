@@ -13,6 +13,7 @@ struct RegisteredMouse {
     double races = 0;
     double wins = 0;
     std::string sireName;  // the sire's ancestor name, or "不明" for the older layout
+    int sire = -1;         // the sire's ancestor number; -1 for the older layout
     double topSpeed = 0;
     double stamina = 0;
     double acceleration = 0;

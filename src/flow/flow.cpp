@@ -15,6 +15,10 @@ void Flow::setOutput(FlowOutput* out) {
     out_ = out ? out : &nowhere;
 }
 
+void Flow::keep(KeepMoment moment) {
+    if (keeper_) keeper_->keep(*this, moment);
+}
+
 void Flow::setMode(Mode m) {
     mode_ = m;
     out().modeChanged(m);
@@ -60,6 +64,40 @@ void Flow::startDemo() {
     out().playCue(Cue::People1);
 }
 
+bool Flow::resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
+                        const std::string& randomState) {
+    if (phase_ != Phase::Idle || !random().restoreState(randomState)) return false;
+    // The run's own settings stay: where its files are, whether the music is on.
+    GameState g = kept;
+    g.appDir = g_.appDir;
+    g.dataDir = g_.dataDir;
+    g.musicOff = g_.musicOff;
+    g_ = std::move(g);
+    f_ = field;
+    setMode(Mode::Career);
+    if (phase == Phase::Retirement) {
+        g_.musicTrack = Track::Last;
+        out().playTrack(g_.musicTrack);
+        phase_ = Phase::Retirement;
+        out().show(Win::LAST);
+        return true;
+    }
+    if (phase == Phase::Results) {
+        // The results were on show: the week ends as closing them ends it, music and all.
+        endWeek();
+        return true;
+    }
+    g_.musicTrack = Track::Normal;
+    out().playTrack(g_.musicTrack);
+    showWeek();
+    return true;
+}
+
+void Flow::giveUpCareer() {
+    keep(KeepMoment::GivenUp);
+    if (mode_ != Mode::Idle) endCurrentGame();
+}
+
 void Flow::showPedigree() {
     pedigree_ = PedigreeShown::Mouse;
     out().show(Win::KETO);
@@ -81,6 +119,7 @@ void Flow::resetGame() {
 
 void Flow::drawRandomDam() {
     drawRandomDamState(g_, random());
+    damIsHomeMade_ = false;
     phase_ = Phase::DamChoice;
     out().show(Win::mKETO);
 }
@@ -93,7 +132,10 @@ void Flow::drawAnotherDam() {
 FileResult Flow::takeHomeMadeDam() {
     out().close(Win::KETO);
     FileResult r = loadHomeMadeDam(g_);
-    if (r.ok()) out().show(Win::mKETO);
+    if (r.ok()) {
+        damIsHomeMade_ = true;
+        out().show(Win::mKETO);
+    }
     return r;
 }
 
@@ -190,6 +232,7 @@ void Flow::startCareer(const std::string& name) {
     setMode(Mode::Career);
     pekorina::startCareer(g_, name);
     showWeek();
+    keep(KeepMoment::Named);
 }
 
 void Flow::backToMating() {
@@ -210,6 +253,7 @@ void Flow::showWeek() {
 void Flow::train(int option) {
     pekorina::train(g_, option);
     endWeek();
+    if (phase_ == Phase::Week) keep(KeepMoment::Trained);
 }
 
 void Flow::endWeek() {
@@ -234,6 +278,7 @@ void Flow::retire() {
     out().playTrack(g_.musicTrack);
     phase_ = Phase::Retirement;
     out().show(Win::LAST);
+    keep(KeepMoment::Retired);
 }
 
 void Flow::enterRace() {
@@ -272,11 +317,18 @@ void Flow::pressStart() {
 }
 
 void Flow::tick() {
-    const StepResult r = raceStep(g_, f_, random());
+    // A tick that outlived its race (the clock's event already queued) steps nothing.
+    if (!raceRunning()) return;
+    const StepResult r = stepRaceOnShow();
     for (int k = 0; k < r.cueCount; ++k) out().playCue(r.cues[static_cast<std::size_t>(k)]);
     out().show(Win::RACE);
-    if (!r.ended) return;
-    if (g_.demoMode) {
+    if (r.ended) endRace();
+}
+
+void Flow::endRace() {
+    if (phase_ == Phase::Replay) {
+        endReplay();
+    } else if (g_.demoMode) {
         // The closing sound is waited for; the title follows.
         out().playCue(Cue::StopWait);
         resetGame();
@@ -293,6 +345,7 @@ void Flow::showResults() {
     results_ = settleResults(g_, f_);
     phase_ = Phase::Results;
     out().show(Win::KEKA);
+    if (mode_ == Mode::Career) keep(KeepMoment::Raced);
 }
 
 void Flow::dismissResults() {
@@ -305,7 +358,9 @@ FileResult Flow::writeRegistration() {
 }
 
 FileResult Flow::keepAsDam() {
-    return writeHomeMadeDam(g_);
+    FileResult r = writeHomeMadeDam(g_);
+    if (r.ok()) keep(KeepMoment::KeptAsDam);
+    return r;
 }
 
 void Flow::finishCareer() {
@@ -338,6 +393,22 @@ void Flow::registerEntry(int distance) {
 void Flow::closeRegistration() {
     out().close(Win::PR);
     if (cancelsPrivateRace(g_)) resetGame();
+}
+
+// --- The stud book ----------------------------------------------------------------------------
+
+void Flow::showStudBook() {
+    out().show(Win::MEIKAN);
+}
+
+void Flow::showBookPage(std::int64_t mouse) {
+    bookMouse_ = mouse;
+    out().show(Win::KEIREKI);
+}
+
+void Flow::bookMouseDeleted() {
+    out().close(Win::KEIREKI);
+    out().show(Win::MEIKAN);
 }
 
 // --- Windows ----------------------------------------------------------------------------------

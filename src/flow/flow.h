@@ -12,24 +12,32 @@
 //   Week           train (Week, or Retirement after week 47), enterRace (Newspaper)
 //   Newspaper      dismissNewspaper (RaceStart)
 //   RaceStart      pressStart (Racing)
-//   Racing         tick; the race's end shows the results (Results)
-//   Results        dismissResults (Week, Retirement, or Idle after a private race)
+//   Racing         tick, skipToFinish; the race's end shows the results (Results)
+//   Results        dismissResults (Week, Retirement, or Idle after a private race),
+//                  replayLastRace (Replay)
 //   Retirement     writeRegistration, keepAsDam, finishCareer (Idle)
 //   Registration   pickEntryFile, registerEntry (Registration, Newspaper after the sixth),
 //                  closeRegistration (Idle unless an entry was just taken)
-//   Demo           tick; the race's end resets (Idle)
+//   Demo           tick, skipToFinish; the race's end resets (Idle)
+//   Replay         tick, skipToFinish; the end goes back to where the replay came from
 //   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
+//   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week),
+//                  replayBookRace (Replay, back to the stud book's page)
+//   any            giveUpCareer (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud
+//                  book's windows, which stand beside any phase)
 //
 // Every act runs to its end before the next: the output is told, in order, which windows to
 // show or close and what to play, exactly as the game's rules order them. Closing a window never
 // calls back into the road; a window the player closes himself is reported with windowClosed.
 
+#include <cstdint>
 #include <string>
 
 #include "breeding/breeding.h"
 #include "breeding/survey.h"
 #include "career/career.h"
 #include "files/registration.h"
+#include "flow/keeping.h"
 #include "flow/windows.h"
 #include "privaterace/privateRace.h"
 #include "race/RaceField.h"
@@ -55,6 +63,7 @@ enum class Phase {
     Retirement,
     Registration,
     Demo,
+    Replay,
 };
 
 // What the game is doing, as far as the menu is concerned: each mode enables its own set of the
@@ -86,6 +95,15 @@ class FlowOutput {
     virtual void playTrack(Track) {}
     virtual void stopMusic() {}
     virtual void playCue(Cue) {}
+    // The cue sounding ends and nothing takes its place.
+    virtual void silenceCues() {}
+};
+
+// Where a replay goes back to when it ends: the phase, and the window it closed to make room and
+// shows again.
+struct ReplayReturn {
+    Phase phase;
+    Win window;
 };
 
 class Flow {
@@ -95,6 +113,8 @@ class Flow {
     Flow(GameState& g, RaceField& f, Random*& random);
     // Where the road's requests go; nullptr sends them nowhere.
     void setOutput(FlowOutput* out);
+    // Who keeps the career after every act that changes it; nullptr keeps nothing.
+    void setKeeper(CareerKeeper* keeper) { keeper_ = keeper; }
 
     Phase phase() const { return phase_; }
     Mode mode() const { return mode_; }
@@ -111,6 +131,12 @@ class Flow {
     const SireComparison& comparison() const { return comparison_; }
     // The race now run (or last run) as it stood at START, to replay it.
     const RaceStart& raceStart() const { return raceStart_; }
+    // What a keeper reads: the records, the field of the race last run, where the generator
+    // stands, and whether the dam came from the home-made dam file.
+    const GameState& records() const { return g_; }
+    const RaceField& field() const { return f_; }
+    std::string randomState() const { return random_->state(); }
+    bool damIsHomeMade() const { return damIsHomeMade_; }
 
     // --- The menu -----------------------------------------------------------------------------
     // A new career: the "normal" track and a random dam.
@@ -126,6 +152,16 @@ class Flow {
     // Back to idle from anywhere: the title track, the records, every window closed (in the
     // game's order), the idle menu. One transition: closing the windows starts nothing.
     void resetGame();
+    // Takes up a kept career from idle: its records (the career's fields; the folders and the
+    // music setting stay), the race field as the last race left it (a new race starts from what
+    // the last one left), the generator where it stood, the week window. A career kept at its
+    // results goes on as closing them would. False, changing nothing, when the generator cannot
+    // take the state back.
+    bool resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
+                      const std::string& randomState);
+    // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
+    // as endCurrentGame ends it.
+    void giveUpCareer();
 
     // --- Breeding -----------------------------------------------------------------------------
     void drawAnotherDam();
@@ -167,6 +203,39 @@ class Flow {
     void registerEntry(int distance);
     void closeRegistration();
 
+    // --- The race on show: replays and the race clock ----------------------------------------
+    // What the race window draws: the game's own race, or the replay's records while one runs.
+    const GameState& raceState() const;
+    const RaceField& raceField() const;
+    // A race runs in the race window (career, private race, demo or replay).
+    bool raceRunning() const;
+    // Runs a kept race again in the race window on its own records (a copy of the kept field and a
+    // generator restored to the kept state): the career, the game's field and the game's generator
+    // are not touched. `back.window` closes while it runs and shows again at its end, in
+    // `back.phase`. False, and nothing happens, when the kept generator state cannot be restored.
+    bool replayRace(const RaceStart& race, ReplayReturn back);
+    // The race just run, from its results.
+    bool replayLastRace();
+    // Every remaining step of the race on show runs at once, the same steps in the same order,
+    // up to the one in which the last runner is placed; the race window shows that frame and its
+    // clock's next tick ends the race. Only the last crowd cue those steps started is played.
+    void skipToFinish();
+    // The race runs on only for runners that can never reach the line (the end-of-race limit
+    // will place them).
+    bool waitingOnStuckRunners() const;
+
+    // --- The stud book: its windows stand beside whatever the game is doing --------------------
+    void showStudBook();
+    // One mouse's page (the book's id of the mouse).
+    void showBookPage(std::int64_t mouse);
+    std::int64_t bookMouse() const { return bookMouse_; }
+    // The mouse on the page has left the book: the page goes and the list shows the book as it is.
+    void bookMouseDeleted();
+    // A race of the stud book runs again from the page, back to the page at its end. Only while no
+    // game runs (a replay beside a career's windows would invite acts in the middle of it); false,
+    // and nothing happens, otherwise or when the race's generator cannot be restored.
+    bool replayBookRace(const RaceStart& race);
+
     // --- Windows ------------------------------------------------------------------------------
     // The player closed a window with its close box (or the main window is closing and takes it
     // with it): the window's own way out, as its button would take it.
@@ -190,11 +259,18 @@ class Flow {
     FlowOutput& out() { return *out_; }
     Random& random() { return *random_; }
     void setMode(Mode m);
+    void keep(KeepMoment moment);
+    StepResult stepRaceOnShow();
+    void endRace();
+    void endReplay();
 
     GameState& g_;
     RaceField& f_;
     Random*& random_;
     FlowOutput* out_;
+    CareerKeeper* keeper_ = nullptr;
+    std::int64_t bookMouse_ = 0;
+    bool damIsHomeMade_ = false;
     Phase phase_ = Phase::Idle;
     Mode mode_ = Mode::Idle;
 
@@ -207,6 +283,11 @@ class Flow {
     RegistrationView registration_;
     RaceStart raceStart_;
     SireComparison comparison_;
+
+    GameState replayState_;  // the kept set-up, which is all of the records a step reads
+    RaceField replayField_;
+    SeededRandom replayRandom_{0, 0};
+    ReplayReturn replayBack_{Phase::Idle, Win::KEKA};
 };
 
 }  // namespace pekorina

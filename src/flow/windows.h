@@ -13,6 +13,8 @@
 //   NEWS   新聞 — the newspaper's forecast before a race
 //   RACE   レースでちゅう！ — the race itself
 //   PR     登録中でチュウ！ — registering a mouse for the private race
+//   MEIKAN チュウ名鑑 — the stud book: every mouse the player has kept, sortable
+//   KEIREKI チュウの経歴 — one mouse of the stud book: its chart, its races, its dam line
 //   YOSO   配合予想 — the breeding report: the spread of the foal's abilities, the last three
 //          sires looked at side by side against the dam
 //
@@ -23,6 +25,22 @@
 namespace pekorina {
 
 // Also the order of the shell's window table.
-enum class Win { mKETO, TT, fKETO, NAME, KETO, MAIN, KEKA, LAST, NEWS, RACE, PR, YOSO, Count };
+enum class Win {
+    mKETO,
+    TT,
+    fKETO,
+    NAME,
+    KETO,
+    MAIN,
+    KEKA,
+    LAST,
+    NEWS,
+    RACE,
+    PR,
+    MEIKAN,
+    KEIREKI,
+    YOSO,
+    Count
+};
 
 }  // namespace pekorina

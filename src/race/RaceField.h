@@ -36,6 +36,8 @@ struct Runner {
     double crowd = 0;
     double finishMark = 0;  // 0 running, x in the crossing step, kPlacedMark once placed
     int placing = 0;        // 0 running, then 1..6
+
+    bool operator==(const Runner&) const = default;
 };
 
 constexpr int kRunnerCount = 6;
@@ -64,6 +66,8 @@ struct RaceField {
     // The camera: left and top offset of the course picture inside the viewport.
     int viewLeft = 0;
     int viewTop = 0;
+
+    bool operator==(const RaceField&) const = default;
 };
 
 }  // namespace pekorina

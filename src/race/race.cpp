@@ -646,6 +646,26 @@ void applyEndOfRaceLimit(RaceField& f) {
     f.endedByLimit = true;
 }
 
+bool cannotReachLine(const RaceField& f, int i) {
+    const Runner& r = f.runners[static_cast<std::size_t>(i)];
+    if (r.placing != 0 || r.vx != 0 || r.vy != 0) return false;
+    // The final stretch, the one thing that adds acceleration, comes as the camera leaves stage 5.
+    const bool noThrust = r.topSpeed == 0 || (r.acceleration == 0 && f.cameraStage >= 6);
+    // A runner below the last turn takes it in its next step without moving. On the final
+    // straight stamina only ever shrinks.
+    const bool onFinalStraight = r.segment == 4 || (r.segment == 3 && r.y > kTurnRightBelowRow);
+    const bool noSpurt = !onFinalStraight || r.spurt <= 0 || r.stamina <= 1;
+    return noThrust && noSpurt;
+}
+
+bool waitsOnlyOnStuckRunners(const RaceField& f) {
+    if (f.finishedCount >= kRunnerCount) return false;
+    for (int i = 0; i < kRunnerCount; ++i)
+        if (f.runners[static_cast<std::size_t>(i)].placing == 0 && !cannotReachLine(f, i))
+            return false;
+    return true;
+}
+
 StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
     StepResult out;
     ++f.stepCount;

@@ -154,6 +154,15 @@ constexpr int kRaceStepLimit = 3000;
 // Phase 10, after the places: applies the limit when it is due.
 void applyEndOfRaceLimit(RaceField& f);
 
+// Runner i is still out and its own steps can never carry it on: it stands still, no thrust can
+// move it (top speed 0 holds both velocities at 0; so does no acceleration once the final
+// stretch, the only thing that adds to it, is behind) and no spurt can push it (it is off the
+// final straight, or has no spurt or no stamina left for one).
+bool cannotReachLine(const RaceField& f, int i);
+// Somebody is still out and nobody still out can reach the line: only the end-of-race limit
+// ends the race now.
+bool waitsOnlyOnStuckRunners(const RaceField& f);
+
 struct StepResult {
     // Crowd cues the camera started in this step, in order (each replaces the one before).
     std::array<Cue, 2> cues{};

@@ -3,6 +3,9 @@
 // the sound and the shell that holds the windows and the menu. Windows get a Game& and nothing
 // else.
 
+#include <cstdint>
+
+#include "book/book.h"
 #include "flow/flow.h"
 #include "race/RaceField.h"
 #include "state/GameState.h"
@@ -19,6 +22,8 @@ struct Game {
     Random* random = nullptr;
     Sound* sound = nullptr;
     Shell* shell = nullptr;
+    // The player's book: the career kept after every act, the stud book. Open from start-up on.
+    Book* book = nullptr;
     // Where the player is and the acts that move the game on; the shell shows what it asks.
     Flow flow{state, field, random};
 };

@@ -15,8 +15,8 @@ GameRun::~GameRun() {
     shell_.reset();
 }
 
-void GameRun::start(const std::string& exeDir) {
-    shell_->startUp(exeDir);
+void GameRun::start(const std::string& exeDir, const std::string& bookDir) {
+    shell_->startUp(exeDir, bookDir);
     shell_->show();
 }
 

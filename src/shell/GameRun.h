@@ -17,8 +17,10 @@ class GameRun {
     GameRun();
     ~GameRun();
     // Start-up in the game's order (the random source is seeded already), then the main window.
-    void start(const std::string& exeDir);
+    // The player's book lies in the game's folder unless bookDir names another.
+    void start(const std::string& exeDir, const std::string& bookDir = {});
     Shell& shell() { return *shell_; }
+    Game& game() { return game_; }
 
   private:
     ClockRandom random_;

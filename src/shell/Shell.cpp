@@ -6,10 +6,12 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
 
+#include "book/ui/BookWindows.h"
 #include "breeding/ui/Breeding.h"
 #include "career/ui/Career.h"
 #include "pekorina/build_info.h"
@@ -17,6 +19,7 @@
 #include "race/ui/Race.h"
 #include "shell/Game.h"
 #include "shell/InputRules.h"
+#include "shell/controls.h"
 #include "state/folders.h"
 #include "state/tables.h"
 
@@ -38,17 +41,32 @@ constexpr WindowInfo kWindows[] = {
     {Win::NEWS, "frmNEWS", "新聞", 471, 180, true, Placement::Centre},
     {Win::RACE, "frmRACE", "レースでちゅう！", 403, 303, false, Placement::Centre},
     {Win::PR, "frmPR", "登録中でチュウ！", 446, 362, true, Placement::TopCentre},
+    {Win::MEIKAN, "frmMEIKAN", "チュウ名鑑", 560, 330, true, Placement::TopLeft},
+    {Win::KEIREKI, "frmKEIREKI", "チュウの経歴", 588, 365, true, Placement::TopLeft},
     // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach.
     {Win::YOSO, "frmYOSO", "配合予想", 380, 318, true, Placement::TopRight},
 };
 static_assert(std::size(kWindows) == static_cast<std::size_t>(Win::Count));
+
+constexpr const char* kMusicOffSetting = "music/off";
+constexpr const char* kGeometrySetting = "mainWindow/geometry";
+
+constexpr const char* kFarewellQuestion = "育成中のチュウとお別れしますか？";
+constexpr const char* kBookMovedAside =
+    "チュウの記録が読めなかったので、別の名前にして残しました。\n%1\n新しい記録で始めます。";
+constexpr const char* kBookInMemory =
+    "チュウの記録を残せません。\n%1\n今回の育成と名鑑は、ゲームを終わると消えてしまいます。";
+constexpr const char* kBookWriteFailed =
+    "チュウの記録を書き込めませんでした。\nゲームはこのまま続けられます。";
+constexpr const char* kCannotResume = "この育成の続きは遊べません。";
 
 int index(Win id) {
     return static_cast<int>(id);
 }
 
 // The game items that change with the mode, and which of them each mode enables.
-constexpr Menu kModeItems[] = {Menu::NEW, Menu::EXIT, Menu::RACE, Menu::DEMO, Menu::KETO};
+constexpr Menu kModeItems[] = {Menu::NEW,  Menu::CONTINUE, Menu::EXIT,
+                               Menu::RACE, Menu::DEMO,     Menu::KETO};
 
 struct MenuState {
     Mode mode;
@@ -57,13 +75,14 @@ struct MenuState {
 
 // clang-format off
 constexpr MenuState kMenuStates[] = {
-    //                         NEW    EXIT   RACE   DEMO   KETO
-    {Mode::Idle,               {true,  false, true,  true,  false}},
-    {Mode::CareerBeforeNaming, {false, true,  false, false, false}},
-    {Mode::Career,             {false, true,  false, false, true}},
-    {Mode::PrivateRace,        {false, true,  false, false, false}},
+    // CONTINUE also needs a career kept in the book.
+    //                         NEW    CONT.  EXIT   RACE   DEMO   KETO
+    {Mode::Idle,               {true,  true,  false, true,  true,  false}},
+    {Mode::CareerBeforeNaming, {false, false, true,  false, false, false}},
+    {Mode::Career,             {false, false, true,  false, false, true}},
+    {Mode::PrivateRace,        {false, false, true,  false, false, false}},
     // The demo cannot be ended from the menu: it ends by itself.
-    {Mode::Demo,               {false, false, false, false, false}},
+    {Mode::Demo,               {false, false, false, false, false, false}},
 };
 // clang-format on
 
@@ -85,6 +104,8 @@ void registerWindows(Shell& shell) {
     shell.registerWindow(Win::NEWS, ui::newsWindow());
     shell.registerWindow(Win::RACE, ui::raceWindow());
     shell.registerWindow(Win::PR, ui::registrationWindow());
+    shell.registerWindow(Win::MEIKAN, ui::studBookWindow());
+    shell.registerWindow(Win::KEIREKI, ui::bookPageWindow());
     shell.registerWindow(Win::YOSO, ui::breedingReportWindow());
 }
 
@@ -149,8 +170,10 @@ Shell::Shell(Game& game) : game_(game) {
 Shell::~Shell() {
     // The program is ending: the children go with the main window, and the road hears no more.
     game_.flow.setOutput(nullptr);
+    game_.flow.setKeeper(nullptr);
     for (auto& w : open_)
         if (w) w->leaveQuietly();
+    game_.book = nullptr;
 }
 
 void Shell::buildMenus() {
@@ -163,12 +186,15 @@ void Shell::buildMenus() {
     QMenu* gameMenu = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
     gameMenu->setObjectName(QStringLiteral("mnuGAME"));
     gameMenu->addAction(make(Menu::NEW, "mnuNEW", QStringLiteral("新規ゲーム(&N)")));
+    gameMenu->addAction(make(Menu::CONTINUE, "mnuCONT", QStringLiteral("続きから(&C)")));
     gameMenu->addSeparator();
     gameMenu->addAction(make(Menu::EXIT, "mnuEXIT", QStringLiteral("現在のゲームの終了(&X)")));
     gameMenu->addSeparator();
     gameMenu->addAction(make(Menu::RACE, "mnuRACE", QStringLiteral("プライベートレース開催(&R)")));
     gameMenu->addSeparator();
     gameMenu->addAction(make(Menu::DEMO, "mnuDEMO", QStringLiteral("デモ鑑賞(&D)")));
+    gameMenu->addSeparator();
+    gameMenu->addAction(make(Menu::BOOK, "mnuMEIKAN", QStringLiteral("チュウ名鑑(&M)")));
     gameMenu->addSeparator();
     gameMenu->addAction(make(Menu::END, "mnuEND", QStringLiteral("終了(&E)")));
     // The pedigree item sits on the bar itself and acts at once.
@@ -183,35 +209,97 @@ void Shell::buildMenus() {
     modeChanged(Mode::Idle);
 
     Flow& flow = game_.flow;
-    connect(action(Menu::NEW), &QAction::triggered, this, [&flow] { flow.newGame(); });
-    connect(action(Menu::EXIT), &QAction::triggered, this, [&flow] { flow.endCurrentGame(); });
+    // Leaving a career the book keeps is asked first: はい says goodbye to the mouse for good.
+    const QString farewell = QString::fromUtf8(kFarewellQuestion);
+    connect(action(Menu::NEW), &QAction::triggered, this, [this, &flow, farewell] {
+        if (!game_.book || !game_.book->hasCareerInProgress()) {
+            flow.newGame();
+            return;
+        }
+        ui::askYesNo(this, farewell, [this, &flow] {
+            if (flow.mode() != Mode::Idle) return;
+            flow.giveUpCareer();
+            flow.newGame();
+        });
+    });
+    connect(action(Menu::CONTINUE), &QAction::triggered, this, [this] { resumeCareer(); });
+    connect(action(Menu::EXIT), &QAction::triggered, this, [this, &flow, farewell] {
+        if (flow.mode() != Mode::Career || flow.phase() == Phase::Retirement) {
+            flow.endCurrentGame();
+            return;
+        }
+        ui::askYesNo(this, farewell, [&flow] {
+            if (flow.mode() == Mode::Career) flow.giveUpCareer();
+        });
+    });
+    connect(action(Menu::BOOK), &QAction::triggered, this, [&flow] { flow.showStudBook(); });
     connect(action(Menu::RACE), &QAction::triggered, this, [&flow] { flow.startPrivateRace(); });
     connect(action(Menu::DEMO), &QAction::triggered, this, [&flow] { flow.startDemo(); });
-    connect(action(Menu::END), &QAction::triggered, this, [] { QApplication::exit(0); });
+    connect(action(Menu::END), &QAction::triggered, this, [this] {
+        rememberPlace();
+        QApplication::exit(0);
+    });
     connect(action(Menu::KETO), &QAction::triggered, this, [&flow] { flow.showPedigree(); });
     // The check marks change only through these two clicks.
     connect(action(Menu::ON), &QAction::triggered, this, [this] {
         action(Menu::ON)->setChecked(true);
         action(Menu::OFF)->setChecked(false);
         game_.sound->setMusicOff(false);
+        QSettings().setValue(kMusicOffSetting, false);
     });
     connect(action(Menu::OFF), &QAction::triggered, this, [this] {
         action(Menu::ON)->setChecked(false);
         action(Menu::OFF)->setChecked(true);
         game_.sound->setMusicOff(true);
+        QSettings().setValue(kMusicOffSetting, true);
     });
 }
 
-void Shell::startUp(const std::string& exeDir) {
+void Shell::startUp(const std::string& exeDir, const std::string& bookDir) {
     game_.state.musicOff = 0;
     centreOnScreen();
+    // What the player chose in an earlier run: the music, the main window's size and place.
+    const QSettings settings;
+    if (settings.value(kMusicOffSetting, false).toBool()) action(Menu::OFF)->trigger();
+    if (restoreGeometry(settings.value(kGeometrySetting).toByteArray())) fitted_ = true;
     const GameFolders folders = findGameFolders(exeDir, mayWriteInto(exeDir),
                                                 currentUserEnvironment(), PEKORINA_DATA_FROM_BIN);
     // A failure shows later, as the writers' own error message.
     std::error_code ec;
     std::filesystem::create_directories(folders.appDir, ec);
     initTables(game_.state, folders);
+    openBook(bookDir.empty() ? game_.state.appDir : bookDir);
     game_.flow.resetGame();
+}
+
+void Shell::openBook(const std::string& dir) {
+    std::string folder = dir;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    book_ = std::make_unique<Book>(folder + kBookFile);
+    game_.book = book_.get();
+    keeper_ = std::make_unique<BookKeeper>(*book_);
+    keeper_->onFailure = [this] { ui::showMessage(this, QString::fromUtf8(kBookWriteFailed)); };
+    game_.flow.setKeeper(keeper_.get());
+    // Told once, over the main window, and the game goes on with a fresh book.
+    const BookOpening& o = book_->opening();
+    QString told;
+    if (o.kind == BookOpening::Kind::MovedAside)
+        told = QString::fromUtf8(kBookMovedAside).arg(QString::fromStdString(o.movedTo));
+    else if (o.kind == BookOpening::Kind::InMemory)
+        told = QString::fromUtf8(kBookInMemory).arg(QString::fromStdString(o.path));
+    if (!told.isEmpty()) QTimer::singleShot(0, this, [this, told] { ui::showMessage(this, told); });
+}
+
+void Shell::resumeCareer() {
+    Flow& flow = game_.flow;
+    const std::optional<KeptCareer> kept = book_ ? book_->keptCareer() : std::nullopt;
+    if (flow.mode() != Mode::Idle || !kept || kept->status != CareerStatus::InProgress) return;
+    if (!flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
+        ui::showMessage(this, QString::fromUtf8(kCannotResume));
+}
+
+void Shell::rememberPlace() {
+    QSettings().setValue(kGeometrySetting, saveGeometry());
 }
 
 // The main window in the middle of the screen, by its outer size.
@@ -232,6 +320,8 @@ void Shell::modeChanged(Mode mode) {
         if (s.mode != mode) continue;
         for (std::size_t i = 0; i < std::size(kModeItems); ++i)
             setEnabled(kModeItems[i], s.enabled[i]);
+        if (s.enabled[1])
+            setEnabled(Menu::CONTINUE, game_.book && game_.book->hasCareerInProgress());
     }
 }
 
@@ -275,6 +365,8 @@ QWidget* Shell::open(Win id) {
     sub->move(at);
     open_[index(id)] = sub;
     sub->show();
+    if (auto* window = dynamic_cast<GameWindow*>(contents))
+        if (QWidget* controls = window->titleBarControls()) placeInTitleBar(sub, controls);
     // As a window opens, its first control takes the keyboard, so Enter or Space can press it.
     for (QWidget* w = contents->nextInFocusChain(); w && w != contents; w = w->nextInFocusChain()) {
         if (contents->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
@@ -284,6 +376,19 @@ QWidget* Shell::open(Win id) {
         }
     }
     return contents;
+}
+
+// The title bar is the frame above the contents; the controls sit at its right end, centred in
+// its height.
+void Shell::placeInTitleBar(QMdiSubWindow* frame, QWidget* controls) {
+    controls->setParent(frame);
+    controls->adjustSize();
+    const QRect inside = frame->widget()->geometry();
+    constexpr int kMargin = 3;
+    controls->move(inside.right() + 1 - kMargin - controls->width(),
+                   (inside.top() - controls->height()) / 2);
+    controls->show();
+    controls->raise();
 }
 
 QWidget* Shell::find(Win id) const {
@@ -331,6 +436,10 @@ void Shell::playCue(Cue cue) {
     game_.sound->playCue(cue);
 }
 
+void Shell::silenceCues() {
+    game_.sound->silenceCues();
+}
+
 void Shell::forget(Win id, ChildWindow* w) {
     if (open_[index(id)] == w) open_[index(id)] = nullptr;
 }
@@ -358,6 +467,7 @@ void Shell::closeEvent(QCloseEvent* event) {
     // results end their week); whatever that starts ends with the program.
     for (int i = 0; i < static_cast<int>(Win::Count); ++i)
         if (QMdiSubWindow* f = frame(static_cast<Win>(i))) f->close();
+    rememberPlace();
     game_.sound->shutDown();
     playCue(Cue::Stop);
     event->accept();

@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 
+#include "book/keeper.h"
 #include "flow/flow.h"
 #include "shell/Windows.h"
 
@@ -17,7 +19,7 @@ namespace pekorina {
 
 struct Game;
 
-enum class Menu { NEW, EXIT, RACE, DEMO, END, KETO, ON, OFF, Count };
+enum class Menu { NEW, CONTINUE, EXIT, RACE, DEMO, BOOK, END, KETO, ON, OFF, Count };
 
 class ChildWindow;
 
@@ -29,7 +31,8 @@ class Shell : public QMainWindow, public FlowOutput {
 
     // Start-up, in the game's order: centre on the screen, find the game's folders from the
     // program's folder and the environment (creating the per-user folder), tables, the reset.
-    void startUp(const std::string& exeDir);
+    // The player's book lies in the game's folder unless bookDir names another (a test's own).
+    void startUp(const std::string& exeDir, const std::string& bookDir = {});
 
     // What opening the window builds (registerWindows supplies every window). Takes effect from
     // the next open; a window without one opens empty.
@@ -63,6 +66,7 @@ class Shell : public QMainWindow, public FlowOutput {
     void playTrack(Track track) override;
     void stopMusic() override;
     void playCue(Cue cue) override;
+    void silenceCues() override;
 
     QAction* action(Menu item) const { return actions_[static_cast<int>(item)]; }
     void setEnabled(Menu item, bool enabled) { action(item)->setEnabled(enabled); }
@@ -80,6 +84,10 @@ class Shell : public QMainWindow, public FlowOutput {
     friend class ChildWindow;
     void forget(Win id, ChildWindow* w);
     void buildMenus();
+    void openBook(const std::string& dir);
+    void resumeCareer();
+    void rememberPlace();
+    static void placeInTitleBar(QMdiSubWindow* frame, QWidget* controls);
     void centreOnScreen();
     void fitOuterSize();
 
@@ -89,6 +97,8 @@ class Shell : public QMainWindow, public FlowOutput {
     std::array<WindowFactory, static_cast<int>(Win::Count)> factories_{};
     std::array<QPointer<ChildWindow>, static_cast<int>(Win::Count)> open_{};
     bool fitted_ = false;
+    std::unique_ptr<Book> book_;
+    std::unique_ptr<BookKeeper> keeper_;
 };
 
 // The outer size of the main window at start-up.

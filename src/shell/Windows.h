@@ -42,6 +42,9 @@ class GameWindow : public QWidget {
     virtual void closing() {}
     // The caption the window carries now; empty keeps the one it has.
     virtual QString caption() const { return {}; }
+    // Small controls the window carries at the right end of its title bar, beside the caption
+    // and over none of its contents; the shell puts them there as the window opens.
+    virtual QWidget* titleBarControls() { return nullptr; }
 };
 
 // What a subsystem supplies for one of its windows: the contents, made for the game.

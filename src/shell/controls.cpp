@@ -23,6 +23,23 @@ QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<voi
     return box;
 }
 
+QMessageBox* askYesNo(QWidget* parent, const QString& text, std::function<void()> onYes) {
+    QMessageBox* box = showMessage(parent, text);
+    box->setObjectName(QStringLiteral("question"));
+    box->setStandardButtons(QMessageBox::NoButton);
+    QPushButton* yes = box->addButton(QString::fromUtf8(kYesCaption), QMessageBox::YesRole);
+    yes->setObjectName(QStringLiteral("yes"));
+    QPushButton* no = box->addButton(QString::fromUtf8(kNoCaption), QMessageBox::NoRole);
+    no->setObjectName(QStringLiteral("no"));
+    // A slip of the Enter key keeps the mouse.
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [yes, onYes](QAbstractButton* b) {
+        if (b == yes && onYes) onYes();
+    });
+    return box;
+}
+
 QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString& folder) {
     QMessageBox* box = showMessage(parent, text + QLatin1Char('\n') + folder);
     QPushButton* open =

@@ -20,6 +20,12 @@ namespace pekorina::ui {
 // the characters it is, never as markup: it may carry a folder's path.
 QMessageBox* showMessage(QWidget* parent, const QString& text, std::function<void()> afterOk = {});
 
+// The game's question: the text, はい and いいえ, the main window's caption, without blocking.
+// onYes runs once the player has chosen はい; いいえ (or closing the box) does nothing.
+QMessageBox* askYesNo(QWidget* parent, const QString& text, std::function<void()> onYes);
+inline constexpr const char* kYesCaption = "はい";
+inline constexpr const char* kNoCaption = "いいえ";
+
 // The box that confirms a file written: the message, on a second line the folder it went into,
 // and beside OK a button that opens that folder in the desktop's file manager.
 QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString& folder);

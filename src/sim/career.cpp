@@ -4,10 +4,14 @@
 #include "career/career.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "book/book.h"
+#include "book/keeper.h"
 #include "breeding/breeding.h"
 #include "files/homeMadeDam.h"
 #include "flow/flow.h"
@@ -216,6 +220,17 @@ class Career {
         return {};
     }
 
+    // Every act that changes the career is kept in the book from now on.
+    void keepIn(Book& book) {
+        keeper_ = std::make_unique<BookKeeper>(book);
+        flow_.setKeeper(keeper_.get());
+    }
+
+    // Takes up the career the book kept, with the generator where it stood.
+    bool resume(const KeptCareer& kept) {
+        return flow_.resumeCareer(kept.records, kept.field, kept.phase, kept.randomState);
+    }
+
     const GameState& state() const { return g_; }
     const RaceField& field() const { return f_; }
     const Flow& flow() const { return flow_; }
@@ -265,7 +280,22 @@ class Career {
     ReplayRandom replay_;
     Random* random_ = &replay_;
     Flow flow_{g_, f_, random_};
+    std::unique_ptr<BookKeeper> keeper_;
 };
+
+// Which script and numbers a kept career was played from: a resumed run must be given the same.
+std::string fingerprint(const std::string& script, const std::string& randoms) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    auto add = [&h](const std::string& text) {
+        for (const unsigned char c : text) h = (h ^ c) * 0x100000001b3u;
+        h = (h ^ 0xFF) * 0x100000001b3u;
+    };
+    add(script);
+    add(randoms);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "fnv1a64 %016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
 
 // --- What is printed --------------------------------------------------------------------------
 
@@ -343,24 +373,68 @@ std::string actLines(const Act& act, const Played& p, const Career& c) {
 
 int runCareer(const std::vector<std::string>& args) {
     std::vector<std::string> operands;
-    if (int status = parseArguments("career", args, {}, operands); status != kExitOk) return status;
-    if (operands.size() != 2) {
-        std::fprintf(stderr, "usage: pekorina-sim career SCRIPT RANDOMS\n");
+    std::string saveDb, resumeDb;
+    const std::vector<Option> options = {
+        textOption("--save", saveDb, "--save takes a database file"),
+        textOption("--resume", resumeDb, "--resume takes a database file"),
+    };
+    if (int status = parseArguments("career", args, options, operands); status != kExitOk)
+        return status;
+    if (operands.size() != 2 || (!saveDb.empty() && !resumeDb.empty())) {
+        std::fprintf(stderr, "usage: pekorina-sim career [--save DB | --resume DB] SCRIPT RANDOMS\n");
         return kExitBadInput;
     }
     const std::string& scriptPath = operands[0];
     const std::string& randomsPath = operands[1];
-    std::string text, error;
+    std::string scriptText, randomsText, error;
     std::vector<Act> acts;
-    if (!readInput(scriptPath, "SCRIPT", text)) return kExitBadInput;
-    if (!parseScript(text, acts, error)) return refuse("career: " + scriptPath + ": " + error);
+    if (!readInput(scriptPath, "SCRIPT", scriptText)) return kExitBadInput;
+    if (!parseScript(scriptText, acts, error))
+        return refuse("career: " + scriptPath + ": " + error);
     std::vector<double> numbers;
-    if (!readInput(randomsPath, "RANDOMS", text, kMaxRandomsBytes)) return kExitBadInput;
-    if (!parseRandomStream(text, numbers, error))
+    if (!readInput(randomsPath, "RANDOMS", randomsText, kMaxRandomsBytes)) return kExitBadInput;
+    if (!parseRandomStream(randomsText, numbers, error))
         return refuse("career: " + randomsPath + ": " + error);
 
     Career career(std::move(numbers));
-    for (const Act& act : acts) {
+    std::unique_ptr<Book> book;
+    std::size_t first = 0;
+    std::string transcript;
+    const std::string source = fingerprint(scriptText, randomsText);
+    if (const std::string& dbPath = saveDb.empty() ? resumeDb : saveDb; !dbPath.empty()) {
+        book = std::make_unique<Book>(dbPath);
+        if (const std::string note = bookNote(book->opening()); !note.empty()) {
+            if (book->opening().kind == BookOpening::Kind::InMemory)
+                return refuse("career: " + note);
+            std::fprintf(stderr, "pekorina-sim: %s\n", printable(note).c_str());
+        }
+        const std::optional<ScriptProgress> progress =
+            resumeDb.empty() ? std::nullopt : book->scriptProgress();
+        const std::optional<KeptCareer> kept =
+            progress ? book->keptCareer() : std::optional<KeptCareer>();
+        if (kept && kept->status != CareerStatus::GivenUp) {
+            if (progress->source != source)
+                return refuse("career: " + dbPath +
+                              " keeps a career played from another SCRIPT or RANDOMS");
+            if (!career.resume(*kept) || progress->acts < 0 ||
+                static_cast<std::size_t>(progress->acts) > acts.size())
+                return refuse("career: " + dbPath + ": the kept career cannot be taken up");
+            // The run goes on where the kept one stopped; its output is the whole career's.
+            first = static_cast<std::size_t>(progress->acts);
+            transcript = progress->transcript;
+            std::fputs(transcript.c_str(), stdout);
+        } else if (!book->forgetCareer()) {
+            return refuse("career: cannot write the career into " + dbPath);
+        }
+        career.keepIn(*book);
+    }
+
+    for (std::size_t i = first; i < acts.size(); ++i) {
+        const Act& act = acts[i];
+        // What an act keeps, and the script's progress with it, lands in the book at once or not
+        // at all: a run killed at any moment is taken up after the last act it kept.
+        std::optional<Book::Batch> batch;
+        if (book) batch.emplace(*book);
         Played played;
         try {
             played = career.play(act);
@@ -378,7 +452,15 @@ int runCareer(const std::vector<std::string>& args) {
             return refuse("career: " + scriptPath + ": line " + std::to_string(act.line) + ": " +
                           played.refusal);
         }
-        std::fputs(actLines(act, played, career).c_str(), stdout);
+        const std::string lines = actLines(act, played, career);
+        transcript += lines;
+        // Nothing is kept before the naming: a run killed earlier starts again from the top.
+        if (book && career.flow().mode() == Mode::Career) {
+            if (!book->saveScriptProgress({static_cast<int>(i + 1), transcript, source}) ||
+                !batch->commit())
+                return refuse("career: cannot write the career into the book");
+        }
+        std::fputs(lines.c_str(), stdout);
     }
     return kExitOk;
 }

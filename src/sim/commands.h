@@ -4,6 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "race/RaceField.h"
+#include "state/GameState.h"
+#include "state/random.h"
+
+namespace pekorina {
+struct BookOpening;
+}
+
 namespace pekorina::sim {
 
 // The tool's exit statuses, the same for every subcommand. Scripts tell a refused input from a
@@ -19,5 +27,14 @@ int runTrace(const std::vector<std::string>& args);
 int runForecast(const std::vector<std::string>& args);
 int runRace(const std::vector<std::string>& args);
 int runCareer(const std::vector<std::string>& args);
+int runBook(const std::vector<std::string>& args);
+
+// The race from the field as it stands (lined up at START) to its end, a block of every runner
+// for each step and then "result" with the places: what trace prints. Throws RandomExhausted.
+void printRace(GameState& g, RaceField& f, Random& random);
+
+// What the player should hear about how the book was opened (moved aside, kept in memory only),
+// or "" when it opened as it was.
+std::string bookNote(const BookOpening& opening);
 
 }  // namespace pekorina::sim

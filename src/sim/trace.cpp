@@ -79,24 +79,29 @@ int runTrace(const std::vector<std::string>& args) {
     applySetup(setup, g, f);
     ReplayRandom random(std::move(numbers));
     startRace(g, f);
-    printBlock(0, f);
     try {
-        // The end-of-race limit ends every race, at step kRaceStepLimit + 1 at the latest.
-        for (int step = 1;; ++step) {
-            const StepResult res = raceStep(g, f, random);
-            printBlock(step, f);
-            if (res.ended) {
-                std::printf("result");
-                for (const Runner& r : f.runners) std::printf(" %d", r.placing);
-                std::printf(" steps %d\n", step);
-                return kExitOk;
-            }
-        }
+        printRace(g, f, random);
+        return kExitOk;
     } catch (const RandomExhausted&) {
         std::fflush(stdout);
         std::fprintf(stderr, "pekorina-sim: the random stream ran out after %zu numbers\n",
                      random.used());
         return kExitStreamUsedUp;
+    }
+}
+
+void printRace(GameState& g, RaceField& f, Random& random) {
+    printBlock(0, f);
+    // The end-of-race limit ends every race, at step kRaceStepLimit + 1 at the latest.
+    for (int step = 1;; ++step) {
+        const StepResult res = raceStep(g, f, random);
+        printBlock(step, f);
+        if (res.ended) {
+            std::printf("result");
+            for (const Runner& r : f.runners) std::printf(" %d", r.placing);
+            std::printf(" steps %d\n", step);
+            return;
+        }
     }
 }
 

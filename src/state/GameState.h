@@ -54,6 +54,8 @@ struct GameState {
     std::string registrationDir;
     int entryAccepted = 0;
     int useRegistrationDir = 0;
+
+    bool operator==(const GameState&) const = default;
 };
 
 // Back to no game in progress: clears the career's counters, abilities and condition, the

@@ -37,6 +37,8 @@ class Sound {
     virtual void playTrack(Track track) = 0;
     virtual void stopMusic() = 0;
     virtual void playCue(Cue cue) = 0;
+    // The cue sounding (a looping one included) ends, and no other starts.
+    virtual void silenceCues() = 0;
     // The music menu: off silences the music at once and keeps it silent until it is on again.
     virtual void setMusicOff(bool off) = 0;
     // The program ends: the music device stops and closes.

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "files/tempDir.h"
+#include "support/keptRace.h"
 #include "support/mice.h"
 
 namespace pekorina {
 namespace {
 
-const char* const kWindowNames[] = {"mKETO", "TT",   "fKETO", "NAME", "KETO", "MAIN",
-                                    "KEKA",  "LAST", "NEWS",  "RACE", "PR",   "YOSO"};
+const char* const kWindowNames[] = {"mKETO", "TT", "fKETO", "NAME",   "KETO",    "MAIN", "KEKA",
+                                    "LAST",  "NEWS", "RACE", "PR", "MEIKAN", "KEIREKI", "YOSO"};
 const char* const kTrackNames[] = {"open", "normal", "gaisen", "demo", "last"};
 const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
                                  "fanfale2", "Stop",    "stopWait"};
@@ -32,6 +33,7 @@ struct Recorder : FlowOutput {
     void playTrack(Track t) override { log.push_back(std::string("track ") + kTrackNames[int(t)]); }
     void stopMusic() override { log.push_back("stop music"); }
     void playCue(Cue c) override { log.push_back(std::string("cue ") + kCueNames[int(c)]); }
+    void silenceCues() override { log.push_back("silence cues"); }
 
     // The requests since the last call, and forget them.
     std::vector<std::string> take() { return std::exchange(log, {}); }
@@ -218,17 +220,7 @@ TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
     EXPECT_TRUE(r.out.saw("cue people3"));
     EXPECT_EQ(r.g.races, 1);
     // What START kept runs the very same race again.
-    const RaceStart& start = r.flow.raceStart();
-    GameState again;
-    RaceField field;
-    applyRaceStart(start, again, field);
-    SeededRandom random(0, 0);
-    ASSERT_TRUE(random.restoreState(start.randomState));
-    while (!raceStep(again, field, random).ended) {
-    }
-    for (int s = 0; s < kRunnerCount; ++s)
-        EXPECT_EQ(field.runners[s].placing, r.f.runners[s].placing) << s;
-    EXPECT_EQ(field.stepCount, r.f.stepCount);
+    EXPECT_TRUE(test::runKeptRace(r.flow.raceStart()) == r.f);
     EXPECT_EQ(r.flow.resultRows()[0].slot, [&] {
         for (int s = 0; s < kRunnerCount; ++s)
             if (r.f.runners[s].placing == 1) return s;
@@ -355,6 +347,211 @@ TEST(Flow, EndingTheGameFromEveryPhaseIsOneReset) {
         EXPECT_EQ(r.g.week, -1);
         EXPECT_EQ(r.g.rank, -1);
     }
+}
+
+// --- Replays and the race clock ---------------------------------------------------------------
+
+enum class RaceKind { Career, Private, EndedByLimit };
+
+// A race waiting for START: a career race, a private race of six copies of one file, or a career
+// race in which one runner never moves, so that the limit ends it.
+void raceAtStart(Road& r, RaceKind kind, const test::TempDir& dir) {
+    if (kind == RaceKind::Private) {
+        GameState mouse =
+            test::withMouse({.name = "ハヤテ", .topSpeed = 12, .stamina = 20, .acceleration = 2});
+        mouse.appDir = dir.dir();
+        ASSERT_TRUE(writeRegistrationFile(mouse).ok());
+        r.flow.startPrivateRace();
+        for (int n = 0; n < kPrivateEntries; ++n) {
+            RegisteredMouse m;
+            ASSERT_TRUE(r.flow.pickEntryFile(dir.dir(), "ハヤテ.prv", m));
+            r.flow.registerEntry(0);
+        }
+    } else {
+        r.namedFoal();
+        r.flow.enterRace();
+    }
+    r.flow.dismissNewspaper();
+    ASSERT_EQ(r.flow.phase(), Phase::RaceStart);
+    if (kind == RaceKind::EndedByLimit) r.f.runners[2].topSpeed = 0;
+}
+
+// The last crowd cue of a log, the one left sounding.
+std::string lastCrowdCue(const std::vector<std::string>& log) {
+    std::string crowd;
+    for (const std::string& line : log)
+        if (line.rfind("cue people", 0) == 0) crowd = line;
+    return crowd;
+}
+
+std::string kindName(RaceKind kind) {
+    const char* const names[] = {"Career", "Private", "EndedByLimit"};
+    return names[int(kind)];
+}
+
+void PrintTo(RaceKind kind, std::ostream* os) {
+    *os << kindName(kind);
+}
+
+class Replay : public testing::TestWithParam<RaceKind> {};
+
+// The replay runs on its own records: every frame and the places as the race went, and the game
+// (records, field, generator, results, music) is left exactly as the results had it.
+TEST_P(Replay, RunsTheRaceAgainFrameForFrameAndLeavesTheGameAsItWas) {
+    Road r;
+    test::TempDir dir;
+    raceAtStart(r, GetParam(), dir);
+    r.flow.pressStart();
+    std::vector<RaceField> frames;
+    while (r.flow.phase() == Phase::Racing) {
+        r.flow.tick();
+        if (r.flow.phase() == Phase::Racing) frames.push_back(r.f);
+    }
+    ASSERT_EQ(r.flow.phase(), Phase::Results);
+    EXPECT_EQ(r.f.endedByLimit, GetParam() == RaceKind::EndedByLimit);
+    const GameState g = r.g;
+    const RaceField field = r.f;
+    const ResultRows rows = r.flow.resultRows();
+    const std::string generator = r.seeded.state();
+    r.out.take();
+
+    ASSERT_TRUE(r.flow.replayLastRace());
+    EXPECT_EQ(r.flow.phase(), Phase::Replay);
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KEKA", "show RACE", "cue people1"}));
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        r.flow.tick();
+        ASSERT_EQ(r.flow.phase(), Phase::Replay) << "ended early, step " << k + 1;
+        ASSERT_TRUE(r.flow.raceField() == frames[k]) << "step " << k + 1;
+        EXPECT_TRUE(r.f == field) << "the game's field is not the replay's";
+    }
+    r.flow.tick();
+    EXPECT_EQ(r.flow.phase(), Phase::Results);
+    const std::vector<std::string> log = r.out.take();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+              (std::vector<std::string>{"show RACE", "silence cues", "close RACE", "show KEKA"}));
+    for (auto line = log.begin(); line != log.end() - 3; ++line)
+        EXPECT_TRUE(*line == "show RACE" || *line == "cue people2" || *line == "cue people3")
+            << *line << ": the replay asks nothing of the game";
+    EXPECT_TRUE(r.g == g);
+    EXPECT_TRUE(r.f == field);
+    EXPECT_TRUE(r.flow.resultRows() == rows);
+    EXPECT_EQ(r.seeded.state(), generator);
+
+    // The results go on as if nothing had happened.
+    r.flow.dismissResults();
+    EXPECT_EQ(r.flow.phase(), GetParam() == RaceKind::Private ? Phase::Idle : Phase::Week);
+}
+
+INSTANTIATE_TEST_SUITE_P(Races, Replay,
+                         testing::Values(RaceKind::Career, RaceKind::Private,
+                                         RaceKind::EndedByLimit),
+                         [](const auto& info) { return kindName(info.param); });
+
+// A race kept in its text form replays from wherever it is asked to and goes back there; a kept
+// generator state that cannot be restored refuses, and so do the demo and a race not yet run.
+TEST(Replay, AKeptRaceGoesBackToWhereItWasAskedFrom) {
+    Road r;
+    test::TempDir dir;
+    raceAtStart(r, RaceKind::Career, dir);
+    EXPECT_FALSE(r.flow.replayLastRace()) << "before START";
+    r.flow.pressStart();
+    r.runRace();
+    RaceStart kept;
+    std::string error;
+    ASSERT_TRUE(decodeRaceStart(encodeRaceStart(r.flow.raceStart()), kept, error)) << error;
+    const RaceField finished = r.f;
+    r.flow.dismissResults();
+    ASSERT_EQ(r.flow.phase(), Phase::Week);
+    r.out.take();
+
+    RaceStart broken = kept;
+    broken.randomState = "replay 3";
+    EXPECT_FALSE(r.flow.replayRace(broken, {Phase::Week, Win::MAIN}));
+    EXPECT_EQ(r.flow.phase(), Phase::Week);
+    EXPECT_TRUE(r.out.take().empty());
+
+    ASSERT_TRUE(r.flow.replayRace(kept, {Phase::Week, Win::MAIN}));
+    EXPECT_EQ(r.out.log.front(), "close MAIN");
+    RaceField last;
+    while (r.flow.phase() == Phase::Replay) {
+        last = r.flow.raceField();
+        r.flow.tick();
+    }
+    for (int s = 0; s < kRunnerCount; ++s)
+        EXPECT_EQ(last.runners[s].placing, finished.runners[s].placing) << "slot " << s;
+    EXPECT_EQ(r.flow.phase(), Phase::Week);
+    EXPECT_EQ(r.out.log.back(), "show MAIN");
+
+    r.flow.resetGame();
+    r.flow.startDemo();
+    r.flow.tick();
+    EXPECT_FALSE(r.flow.replayLastRace()) << "the demo";
+    EXPECT_EQ(r.flow.phase(), Phase::Demo);
+}
+
+// Skipping runs the very steps the clock would have run: the race ends the same, field and
+// records, whenever the skip comes, and the crowd cue left sounding is the one the race would
+// have left.
+TEST(SkipToFinish, TheRaceEndsAsTheClockWouldHaveEndedIt) {
+    struct Case {
+        const char* what;
+        RaceKind kind;
+        int ticksBefore;  // -1: once only the stuck runner is out
+        bool inReplay;
+    } cases[] = {
+        {"at START", RaceKind::Career, 0, false},
+        {"mid-race", RaceKind::Career, 120, false},
+        {"while waiting on a runner that cannot finish", RaceKind::EndedByLimit, -1, false},
+        {"in a replay", RaceKind::Private, 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        Road ticked, skipped;
+        for (Road* r : {&ticked, &skipped}) {
+            raceAtStart(*r, c.kind, dir);
+            r->flow.pressStart();
+            if (c.inReplay) {
+                r->runRace();
+                r->flow.replayLastRace();
+            }
+        }
+        const Phase running = skipped.flow.phase();
+        std::vector<RaceField> frames;
+        while (ticked.flow.phase() == running) {
+            frames.push_back(ticked.flow.raceField());
+            ticked.flow.tick();
+        }
+
+        for (int k = 0;
+             c.ticksBefore < 0 ? !skipped.flow.waitingOnStuckRunners() : k < c.ticksBefore; ++k)
+            skipped.flow.tick();
+        skipped.flow.skipToFinish();
+        EXPECT_EQ(skipped.flow.phase(), running) << "the last frame shows before the end";
+        EXPECT_TRUE(skipped.flow.raceField() == frames.back()) << "the frame the race ends on";
+        EXPECT_EQ(skipped.out.log.back(), "show RACE");
+        skipped.flow.tick();
+        EXPECT_NE(skipped.flow.phase(), running) << "the next tick ends the race";
+
+        EXPECT_TRUE(skipped.f == ticked.f);
+        EXPECT_TRUE(skipped.g == ticked.g);
+        EXPECT_EQ(skipped.seeded.state(), ticked.seeded.state());
+        EXPECT_EQ(lastCrowdCue(skipped.out.log), lastCrowdCue(ticked.out.log));
+        EXPECT_EQ(skipped.out.log.back(), ticked.out.log.back());
+    }
+}
+
+TEST(SkipToFinish, OnlyARunningRaceSkips) {
+    Road r;
+    test::TempDir dir;
+    raceAtStart(r, RaceKind::Career, dir);
+    const RaceField atStart = r.f;
+    r.out.take();
+    r.flow.skipToFinish();
+    EXPECT_TRUE(r.f == atStart);
+    EXPECT_TRUE(r.out.log.empty());
+    EXPECT_FALSE(r.flow.waitingOnStuckRunners()) << "nothing runs yet";
 }
 
 }  // namespace

@@ -147,6 +147,14 @@ TEST(WholeRaceTest, StartLinesAndFanfares) {
 
 // --- The end-of-race limit -------------------------------------------------------------------
 
+// A field of equal runners but for their top speeds, lined up for the distance.
+RaceField fieldOfTopSpeeds(const GameState& g, const std::array<double, kRunnerCount>& topSpeed) {
+    RaceField f;
+    for (int i = 0; i < kRunnerCount; ++i) f.runners[i] = Runner{"x", topSpeed[i], 30, 1.5, 2};
+    startRace(g, f);
+    return f;
+}
+
 struct LimitCase {
     const char* what;
     int distance, variant, demo;
@@ -177,11 +185,8 @@ TEST(EndOfRaceLimitTest, EveryRaceEndsWithEachPlaceOnce) {
         g.raceDistance = static_cast<std::int16_t>(c.distance);
         g.courseVariant = static_cast<std::uint8_t>(c.variant);
         g.demoMode = static_cast<std::int16_t>(c.demo);
-        RaceField f;
-        for (int i = 0; i < kRunnerCount; ++i)
-            f.runners[i] = Runner{"x", c.topSpeed[i], 30, 1.5, 2};
+        RaceField f = fieldOfTopSpeeds(g, c.topSpeed);
         ReplayRandom r(stream(99, 400000));
-        startRace(g, f);
         int firstCross = 0, step = 0;
         std::array<int, kRunnerCount> placed{};
         bool ended = false;
@@ -214,6 +219,70 @@ TEST(EndOfRaceLimitTest, EveryRaceEndsWithEachPlaceOnce) {
             if (c.topSpeed[i] == 0 && c.placings[0] == 0) {
                 EXPECT_EQ(f.runners[i].placing, 6) << "a stuck runner comes last";
             }
+    }
+}
+
+// The race waits only on stuck runners exactly while everybody else is home and they are not.
+TEST(EndOfRaceLimitTest, TheRaceWaitsOnlyOnStuckRunnersOnceEveryOtherIsHome) {
+    const struct {
+        const char* what;
+        int distance;
+        std::array<double, kRunnerCount> topSpeed;
+    } cases[] = {
+        {"ordinary race", 1, {14, 15, 13, 14.5, 16, 12}},
+        {"one runner stuck", 2, {14, 15, 13, 0, 16, 12}},
+        {"two runners stuck", 0, {0, 15, 13, 14, 16, 0}},
+        {"nobody moves", 1, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState g;
+        g.raceDistance = static_cast<std::int16_t>(c.distance);
+        RaceField f = fieldOfTopSpeeds(g, c.topSpeed);
+        ReplayRandom r(stream(7, 400000));
+        int stepsWaiting = 0;
+        for (int step = 1; !raceStep(g, f, r).ended; ++step) {
+            bool othersHome = true, stuckOut = false;
+            for (int i = 0; i < kRunnerCount; ++i) {
+                if (c.topSpeed[i] == 0)
+                    stuckOut = stuckOut || f.runners[i].placing == 0;
+                else
+                    othersHome = othersHome && f.runners[i].placing > 0;
+            }
+            ASSERT_EQ(waitsOnlyOnStuckRunners(f), othersHome && stuckOut) << "step " << step;
+            stepsWaiting += othersHome && stuckOut;
+        }
+        const bool anyStuck = std::count(c.topSpeed.begin(), c.topSpeed.end(), 0.0) > 0;
+        EXPECT_EQ(stepsWaiting > 0, anyStuck);
+    }
+}
+
+// What a runner that stands still still has in it: thrust, or a spurt on the final straight.
+TEST(EndOfRaceLimitTest, ARunnerThatStandsStillCanStillReachTheLine) {
+    const struct {
+        const char* what;
+        double topSpeed, acceleration, stamina;
+        int segment, y, cameraStage;
+        bool stuck;
+    } cases[] = {
+        {"top speed 0 off the final straight", 0, 1.5, 30, 2, 100, 3, true},
+        {"top speed 0 on the final straight, spurts left", 0, 1.5, 30, 4, 450, 8, false},
+        {"top speed 0 on the final straight, stamina spent", 0, 1.5, 1, 4, 450, 8, true},
+        {"top speed 0 below the last turn, spurts left", 0, 1.5, 30, 3, 390, 5, false},
+        {"no acceleration before the final stretch", 14, 0, 30, 2, 100, 3, false},
+        {"no acceleration after the final stretch", 14, 0, 30, 2, 100, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaceField f;
+        f.cameraStage = c.cameraStage;
+        Runner& r = f.runners[0];
+        r = Runner{"x", c.topSpeed, c.stamina, c.acceleration, 2};
+        r.segment = c.segment;
+        r.y = static_cast<std::int16_t>(c.y);
+        EXPECT_EQ(cannotReachLine(f, 0), c.stuck);
+        r.vx = 1;
+        EXPECT_FALSE(cannotReachLine(f, 0)) << "still moving";
     }
 }
 

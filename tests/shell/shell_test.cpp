@@ -214,9 +214,12 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
     EXPECT_EQ(t.shell->frame(Win::KETO)->pos(), QPoint(0, 0));
     EXPECT_EQ(t.shell->frame(Win::PR)->pos().y(), 0);
     t.game.flow.resetGame();
-    for (int i = 0; i < static_cast<int>(Win::Count); ++i)
-        EXPECT_FALSE(t.shell->isOpen(static_cast<Win>(i)))
-            << windowInfo(static_cast<Win>(i)).objectName;
+    // The stud book is no part of a game: it stays open while games begin and end.
+    for (int i = 0; i < static_cast<int>(Win::Count); ++i) {
+        const Win id = static_cast<Win>(i);
+        EXPECT_EQ(t.shell->isOpen(id), id == Win::MEIKAN || id == Win::KEIREKI)
+            << windowInfo(id).objectName;
+    }
 }
 
 // Closing the main window closes every child as the player would, each taking its own way out,

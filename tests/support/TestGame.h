@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -48,22 +50,28 @@ class RecordingCues final : public CuePlayer {
         played.push_back(file);
         paths.push_back(dir + file);
     }
-    void stopAll() override {}
+    void stopAll() override { ++silenced; }
     std::vector<std::string> played;
+    int silenced = 0;                // stopAll calls
     std::vector<std::string> paths;  // folder and file of every cue
 };
 
 struct TestGame {
     // Starts as if the program lay in exeDir: the test binary's own folder unless told otherwise.
+    // The player's book lies in bookDir: a fresh folder of this game's own unless told, so no
+    // test meets another's careers. Settings start from nothing unless kept from a game before.
     explicit TestGame(
-        const std::string& exeDir = QCoreApplication::applicationDirPath().toStdString())
+        const std::string& exeDir = QCoreApplication::applicationDirPath().toStdString(),
+        std::string bookDir = {}, bool keepSettings = false)
         : music(game.state, midi), sound(game.state, music, cues), shell(nullptr) {
+        if (!keepSettings) QSettings().clear();
+        if (bookDir.empty()) bookDir = scratch.path().toStdString();
         game.random = &clock;
         game.sound = &sound;
         shell = std::make_unique<Shell>(game);
         game.shell = shell.get();
         registerWindows(*shell);
-        shell->startUp(exeDir);
+        shell->startUp(exeDir, bookDir);
         shell->show();
     }
     ~TestGame() { shell.reset(); }
@@ -75,6 +83,7 @@ struct TestGame {
         return f.substr(0, f.size() - 4);
     }
 
+    QTemporaryDir scratch;
     Game game;
     ClockRandom clock;
     RecordingMidi midi;

@@ -1,4 +1,5 @@
-// frmKEKA: the places of a finished race. Closing it ends the week.
+// frmKEKA: the places of a finished race. Closing it ends the week; リプレイ runs the race again
+// first.
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kClientWidth = 316;  // 324 × 183 outer
 constexpr int kRowHeight = 19;
 constexpr int kPlaceWidth = 64;
+constexpr int kReplayWidth = 80;  // beside OK!, which keeps the rest of the width
 
 // Until the race is settled: gold, silver, then greys down to sixth place.
 constexpr std::uint32_t kPlaceBackgrounds[] = {0xFFFF80, 0xFFFFFF, 0xE0E0E0,
@@ -42,9 +44,15 @@ class ResultsWindow : public GameWindow {
         auto* ok = new QPushButton(QStringLiteral("OK!"), this);
         ok->setObjectName(QStringLiteral("comOK"));
         ok->setFont(gothicFont(27.75));
-        ok->setGeometry(0, kRunnerCount * kRowHeight + 2, kClientWidth,
-                        155 - kRunnerCount * kRowHeight - 2);
+        const QRect bottom(0, kRunnerCount * kRowHeight + 2, kClientWidth,
+                           155 - kRunnerCount * kRowHeight - 2);
+        ok->setGeometry(bottom.adjusted(0, 0, -kReplayWidth - 2, 0));
         connect(ok, &QPushButton::clicked, this, [&game] { game.flow.dismissResults(); });
+        auto* replay = new QPushButton(QStringLiteral("リプレイ"), this);
+        replay->setObjectName(QStringLiteral("comREPLAY"));
+        replay->setFont(gothicFont(12));
+        replay->setGeometry(bottom.adjusted(bottom.width() - kReplayWidth, 0, 0, 0));
+        connect(replay, &QPushButton::clicked, this, [&game] { game.flow.replayLastRace(); });
     }
 
     void refresh() override {

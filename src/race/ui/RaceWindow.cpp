@@ -1,8 +1,14 @@
-// frmRACE: the course seen through the camera, START, and the race clock that runs the steps.
+// frmRACE: the course seen through the camera, START, and the race clock that runs the steps, at
+// one of three speeds or skipped to the finish.
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <array>
 
 #include "race/race.h"
 #include "race/ui/Race.h"
@@ -20,6 +26,10 @@ constexpr int kClientHeight = 275;
 constexpr int kViewWidth = 404;
 constexpr int kViewHeight = 304;
 constexpr int kStepMs = 100;
+// The clock's speeds: a step every 100, 50 or 25 ms. Every race starts at the first.
+constexpr std::array<int, 3> kSpeeds = {1, 2, 4};
+// The line over the bottom of the course while only runners that cannot finish are out.
+constexpr int kWaitingStripHeight = 44;
 
 // picBACK: shows the course layer moved by the camera and clipped to itself. Drawn pixel for
 // pixel; on a scaled display Qt enlarges it without smoothing.
@@ -37,6 +47,11 @@ class CourseView : public QWidget {
         update();
     }
     QPoint camera() const { return camera_; }
+    void setWaiting(bool waiting) {
+        if (waiting_ == waiting) return;
+        waiting_ = waiting;
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -44,12 +59,38 @@ class CourseView : public QWidget {
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.fillRect(rect(), Qt::black);
         p.drawImage(camera_, layer_);
+        if (waiting_) paintWaitingLine(p);
     }
 
   private:
+    // Across the bottom of the part of the view the window shows, whatever the camera does.
+    static void paintWaitingLine(QPainter& p) {
+        const QRect strip(0, kClientHeight - kWaitingStripHeight, kClientWidth,
+                          kWaitingStripHeight);
+        p.fillRect(strip, QColor(0, 0, 0, 170));
+        p.setPen(Qt::white);
+        p.setFont(gothicFont(12, true));
+        p.drawText(strip, Qt::AlignCenter,
+                   QStringLiteral("ゴールできないチュウを待っています…\n"
+                                  "S キーか「スキップ」で飛ばせます"));
+    }
+
     const QImage& layer_;
     QPoint camera_;
+    bool waiting_ = false;
 };
+
+QToolButton* titleBarButton(QWidget* parent, const QString& name, const QString& text,
+                            const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setFont(gothicFont(8));
+    // The keys belong to the race window: a click here leaves the keyboard where it was.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
 
 class RaceWindow : public GameWindow {
   public:
@@ -67,26 +108,90 @@ class RaceWindow : public GameWindow {
         clock_->setObjectName(QStringLiteral("timMAIN"));
         clock_->setTimerType(Qt::PreciseTimer);
         connect(clock_, &QTimer::timeout, this, [this] { game_.flow.tick(); });
+
+        // The keys 1, 2, 4 and S work whenever the window has the keyboard, START or not.
+        setFocusPolicy(Qt::StrongFocus);
+        buildTitleBarControls();
+        setSpeed(kSpeeds[0]);
     }
 
-    // Redraws the layer from the field and puts the camera where the field says; START waits
-    // for the player until the race runs, and then the clock ticks.
+    // Redraws the layer from the race on show and puts the camera where its field says; START
+    // waits for the player until the race runs, and then the clock ticks.
     void refresh() override {
-        drawScene(layer_, game_.state, game_.field);
-        view_->setCamera(game_.field.viewLeft, game_.field.viewTop);
-        const Phase phase = game_.flow.phase();
-        const bool running = phase == Phase::Racing || phase == Phase::Demo;
-        start_->setVisible(phase == Phase::RaceStart);
-        if (running && !clock_->isActive()) clock_->start(kStepMs);
+        const RaceField& field = game_.flow.raceField();
+        drawScene(layer_, game_.flow.raceState(), field);
+        view_->setCamera(field.viewLeft, field.viewTop);
+        view_->setWaiting(game_.flow.waitingOnStuckRunners());
+        const bool showStart = game_.flow.phase() == Phase::RaceStart;
+        // START leaves the keyboard to the window, not to whatever control comes next.
+        if (!showStart && focusWidget() == start_) setFocus(Qt::OtherFocusReason);
+        start_->setVisible(showStart);
+        const bool running = game_.flow.raceRunning();
+        if (running && !clock_->isActive()) clock_->start(kStepMs / speed_);
         if (!running) clock_->stop();
     }
 
+    QWidget* titleBarControls() override { return controls_; }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+            case Qt::Key_1:
+                setSpeed(1);
+                break;
+            case Qt::Key_2:
+                setSpeed(2);
+                break;
+            case Qt::Key_4:
+                setSpeed(4);
+                break;
+            case Qt::Key_S:
+                game_.flow.skipToFinish();
+                break;
+            default:
+                GameWindow::keyPressEvent(e);
+                break;
+        }
+    }
+
   private:
+    // The speed (each click the next: ×1, ×2, ×4, ×1 ...) and the skip, in the title bar: the
+    // course fills the whole window.
+    void buildTitleBarControls() {
+        controls_ = new QWidget(this);
+        controls_->hide();
+        auto* row = new QHBoxLayout(controls_);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        speedButton_ = titleBarButton(controls_, QStringLiteral("comSPEED"), QString(),
+                                      QStringLiteral("速さ（1・2・4 キー）"));
+        connect(speedButton_, &QToolButton::clicked, this, [this] {
+            const auto at = std::find(kSpeeds.begin(), kSpeeds.end(), speed_);
+            setSpeed(at + 1 == kSpeeds.end() ? kSpeeds[0] : *(at + 1));
+        });
+        QToolButton* skip =
+            titleBarButton(controls_, QStringLiteral("comSKIP"), QStringLiteral("スキップ"),
+                           QStringLiteral("ゴールまでスキップ（S キー）"));
+        connect(skip, &QToolButton::clicked, this, [this] { game_.flow.skipToFinish(); });
+        row->addWidget(speedButton_);
+        row->addWidget(skip);
+    }
+
+    // Only the clock's interval changes: the steps are the same whatever the speed.
+    void setSpeed(int factor) {
+        speed_ = factor;
+        speedButton_->setText(QStringLiteral("×%1").arg(factor));
+        clock_->setInterval(kStepMs / factor);
+    }
+
     Game& game_;
     QImage layer_;  // picMAIN's drawing layer over the course
     CourseView* view_;
     QPushButton* start_;
     QTimer* clock_;
+    QWidget* controls_ = nullptr;
+    QToolButton* speedButton_ = nullptr;
+    int speed_ = kSpeeds[0];
 };
 
 }  // namespace

@@ -1,0 +1,760 @@
+#include "book/book.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "files/homeMadeDam.h"
+#include "state/folders.h"
+#include "state/tables.h"
+
+namespace pekorina {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// --- The schema ---------------------------------------------------------------------------------
+
+// Each step brings a book from version N to N + 1; a book is walked up step by step, each step
+// in the transaction that also sets its version.
+constexpr const char* kMigrations[] = {
+    // 0 → 1: the career in progress, the stud book.
+    R"sql(
+CREATE TABLE career (
+  slot INTEGER PRIMARY KEY CHECK (slot = 1),
+  status INTEGER NOT NULL,
+  phase INTEGER NOT NULL,
+  random TEXT NOT NULL,
+  dam_mouse INTEGER REFERENCES mouse(id) ON DELETE SET NULL,
+  generation INTEGER NOT NULL,
+  saved_at TEXT NOT NULL,
+  name TEXT NOT NULL,
+  pedigree TEXT NOT NULL,
+  dam_code TEXT NOT NULL,
+  sire_page INTEGER NOT NULL,
+  chosen_sire INTEGER NOT NULL,
+  top_speed REAL NOT NULL,
+  stamina REAL NOT NULL,
+  acceleration REAL NOT NULL,
+  spurt REAL NOT NULL,
+  week INTEGER NOT NULL,
+  rank INTEGER NOT NULL,
+  condition INTEGER NOT NULL,
+  trend INTEGER NOT NULL,
+  races REAL NOT NULL,
+  wins INTEGER NOT NULL,
+  resume_music INTEGER NOT NULL,
+  race_distance INTEGER NOT NULL,
+  course_variant INTEGER NOT NULL,
+  player_slot INTEGER NOT NULL,
+  music_track INTEGER NOT NULL,
+  field TEXT NOT NULL
+);
+CREATE TABLE career_race (
+  number INTEGER PRIMARY KEY,
+  week INTEGER NOT NULL,
+  caption TEXT NOT NULL,
+  distance INTEGER NOT NULL,
+  place INTEGER NOT NULL,
+  start TEXT NOT NULL
+);
+CREATE TABLE script_run (
+  slot INTEGER PRIMARY KEY CHECK (slot = 1),
+  acts INTEGER NOT NULL,
+  transcript TEXT NOT NULL,
+  source TEXT NOT NULL
+);
+CREATE TABLE mouse (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  pedigree TEXT NOT NULL,
+  top_speed REAL NOT NULL,
+  stamina REAL NOT NULL,
+  acceleration REAL NOT NULL,
+  spurt REAL NOT NULL,
+  races INTEGER NOT NULL,
+  wins INTEGER NOT NULL,
+  rank INTEGER NOT NULL,
+  sire INTEGER NOT NULL,
+  dam_code TEXT NOT NULL,
+  dam_mouse INTEGER REFERENCES mouse(id) ON DELETE SET NULL,
+  generation INTEGER NOT NULL,
+  imported INTEGER NOT NULL,
+  recorded_at TEXT NOT NULL
+);
+CREATE INDEX mouse_by_dam ON mouse(dam_mouse);
+CREATE TABLE race (
+  id INTEGER PRIMARY KEY,
+  mouse INTEGER NOT NULL REFERENCES mouse(id) ON DELETE CASCADE,
+  number INTEGER NOT NULL,
+  week INTEGER NOT NULL,
+  caption TEXT NOT NULL,
+  distance INTEGER NOT NULL,
+  place INTEGER NOT NULL,
+  start TEXT NOT NULL
+);
+CREATE UNIQUE INDEX race_by_mouse ON race(mouse, number);
+CREATE TABLE kept (
+  key TEXT PRIMARY KEY,
+  value
+);
+)sql",
+};
+static_assert(std::size(kMigrations) == kBookSchemaVersion);
+
+// The tables the opening check reads through: the career in progress, which start-up offers to
+// take up. The stud book, thousands of mice and their races, is read when it is opened; damage
+// there shows as a mouse or a race that cannot be read, never as a game that cannot start.
+constexpr const char* kCheckedTables[] = {"career", "career_race", "script_run", "kept"};
+
+constexpr const char* kHomeMadeDamKey = "home_made_dam";
+
+constexpr const char* kUnknownSireMessage = "父チュウが分からないので登録できません";
+constexpr const char* kNoPedigreeMessage = "血統が分からないので繁殖入りできません";
+constexpr const char* kNoMouseMessage = "このチュウは名鑑にいません";
+
+std::string nowText() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    return buf;
+}
+
+std::string stampText() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Why the file at `path` cannot be a book, from what it is; empty when it may be one (or is
+// missing, or empty: both become a fresh book, nothing lost). Its contents are SQLite's to judge.
+std::string fileDamage(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a file";
+    return "";
+}
+
+// The file's size, without opening it: a second descriptor of the file, closed again, would drop
+// the locks SQLite holds on it.
+std::int64_t fileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+// Renames the file (and a journal beside it) out of the way; the new name, or empty.
+std::string moveAside(const std::string& path) {
+    const std::string base = path + ".broken-" + stampText();
+    std::string to = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(to, ec)); ++n)
+        to = base + "-" + std::to_string(n);
+    fs::rename(path, to, ec);
+    if (ec) return {};
+    const std::string journal = path + "-journal";
+    if (fs::exists(fs::symlink_status(journal, ec))) fs::rename(journal, to + "-journal", ec);
+    return to;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// The career's columns in the order every statement names them, after the bookkeeping ones.
+constexpr const char* kCareerColumns =
+    "status, phase, random, dam_mouse, generation, saved_at, name, pedigree, dam_code, "
+    "sire_page, chosen_sire, top_speed, stamina, acceleration, spurt, week, rank, condition, "
+    "trend, races, wins, resume_music, race_distance, course_variant, player_slot, music_track, "
+    "field";
+constexpr int kCareerColumnCount = 27;
+
+void bindCareer(sql::Statement& s, const KeptCareer& c) {
+    const GameState& g = c.records;
+    int at = 1;
+    s.bind(at++, static_cast<int>(c.status));
+    s.bind(at++, static_cast<int>(c.phase));
+    s.bind(at++, c.randomState);
+    if (c.damMouse > 0)
+        s.bind(at++, c.damMouse);
+    else
+        s.bindNull(at++);
+    s.bind(at++, c.generation);
+    s.bind(at++, nowText());
+    s.bind(at++, g.mouseName);
+    s.bind(at++, g.pedigreeCode);
+    s.bind(at++, g.damCode);
+    s.bind(at++, g.sirePage);
+    s.bind(at++, g.chosenSire);
+    s.bind(at++, g.topSpeed);
+    s.bind(at++, g.stamina);
+    s.bind(at++, g.acceleration);
+    s.bind(at++, g.spurt);
+    s.bind(at++, g.week);
+    s.bind(at++, g.rank);
+    s.bind(at++, g.condition);
+    s.bind(at++, static_cast<int>(g.conditionTrend));
+    s.bind(at++, g.races);
+    s.bind(at++, g.wins);
+    s.bind(at++, g.resumeMusic);
+    s.bind(at++, static_cast<int>(g.raceDistance));
+    s.bind(at++, static_cast<int>(g.courseVariant));
+    s.bind(at++, static_cast<int>(g.playerSlot));
+    s.bind(at++, static_cast<int>(g.musicTrack));
+    RaceStart field;
+    field.field = c.field;
+    s.bind(at++, encodeRaceStart(field));
+}
+
+KeptCareer readCareer(const sql::Statement& s) {
+    KeptCareer c;
+    GameState& g = c.records;
+    int at = 0;
+    c.status = static_cast<CareerStatus>(s.integer(at++));
+    c.phase = static_cast<Phase>(s.integer(at++));
+    c.randomState = s.text(at++);
+    c.damMouse = s.integer(at++);
+    c.generation = static_cast<int>(s.integer(at++));
+    ++at;  // saved_at
+    g.mouseName = s.text(at++);
+    g.pedigreeCode = s.text(at++);
+    g.damCode = s.text(at++);
+    g.sirePage = static_cast<int>(s.integer(at++));
+    g.chosenSire = static_cast<int>(s.integer(at++));
+    g.topSpeed = s.real(at++);
+    g.stamina = s.real(at++);
+    g.acceleration = s.real(at++);
+    g.spurt = s.real(at++);
+    g.week = static_cast<int>(s.integer(at++));
+    g.rank = static_cast<int>(s.integer(at++));
+    g.condition = static_cast<int>(s.integer(at++));
+    g.conditionTrend = static_cast<std::int16_t>(s.integer(at++));
+    g.races = s.real(at++);
+    g.wins = static_cast<int>(s.integer(at++));
+    g.resumeMusic = static_cast<int>(s.integer(at++));
+    g.raceDistance = static_cast<std::int16_t>(s.integer(at++));
+    g.courseVariant = static_cast<std::uint8_t>(s.integer(at++));
+    g.playerSlot = static_cast<std::int16_t>(s.integer(at++));
+    g.musicTrack = static_cast<Track>(s.integer(at++));
+    RaceStart field;
+    std::string error;
+    if (decodeRaceStart(s.text(at++), field, error)) c.field = field.field;
+    return c;
+}
+
+constexpr const char* kMouseColumns =
+    "id, name, pedigree, top_speed, stamina, acceleration, spurt, races, wins, rank, sire, "
+    "dam_code, dam_mouse, generation, imported, recorded_at";
+
+BookMouse readMouse(const sql::Statement& s) {
+    BookMouse m;
+    int at = 0;
+    m.id = s.integer(at++);
+    m.name = s.text(at++);
+    m.pedigree = s.text(at++);
+    m.topSpeed = s.real(at++);
+    m.stamina = s.real(at++);
+    m.acceleration = s.real(at++);
+    m.spurt = s.real(at++);
+    m.races = static_cast<int>(s.integer(at++));
+    m.wins = static_cast<int>(s.integer(at++));
+    m.rank = static_cast<int>(s.integer(at++));
+    m.sire = static_cast<int>(s.integer(at++));
+    m.damCode = s.text(at++);
+    m.damMouse = s.integer(at++);
+    m.generation = static_cast<int>(s.integer(at++));
+    m.imported = s.integer(at++) != 0;
+    m.recordedAt = s.text(at++);
+    return m;
+}
+
+std::int64_t insertMouse(sql::Connection& db, const BookMouse& m) {
+    sql::Statement s(db,
+                     "INSERT INTO mouse (name, pedigree, top_speed, stamina, acceleration, spurt, "
+                     "races, wins, rank, sire, dam_code, dam_mouse, generation, imported, "
+                     "recorded_at) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    s.bind(1, m.name).bind(2, m.pedigree).bind(3, m.topSpeed).bind(4, m.stamina);
+    s.bind(5, m.acceleration).bind(6, m.spurt).bind(7, m.races).bind(8, m.wins);
+    s.bind(9, m.rank).bind(10, m.sire).bind(11, m.damCode);
+    if (m.damMouse > 0)
+        s.bind(12, m.damMouse);
+    else
+        s.bindNull(12);
+    s.bind(13, m.generation).bind(14, m.imported ? 1 : 0).bind(15, nowText());
+    s.run();
+    return db.lastInsertId();
+}
+
+// Runs `write` as one transaction of the book; false when anything in it failed.
+template <class F>
+bool writeAll(Book& book, F&& write) {
+    try {
+        Book::Batch batch(book);
+        write();
+        return batch.commit();
+    } catch (const sql::Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+// --- Opening ------------------------------------------------------------------------------------
+
+Book::Book() {
+    opening_.kind = BookOpening::Kind::InMemory;
+    opening_.path = ":memory:";
+    db_.open(":memory:");
+    prepare();
+    migrate();
+}
+
+Book::Book(const std::string& path) {
+    opening_.path = path;
+    try {
+        openFile(path);
+        return;
+    } catch (const sql::Error& e) {
+        opening_.kind = BookOpening::Kind::InMemory;
+        opening_.reason = e.what();
+    }
+    db_.close();
+    db_.open(":memory:");
+    prepare();
+    migrate();
+}
+
+Book::~Book() = default;
+
+void Book::openFile(const std::string& path) {
+    // A book that cannot be written where it lies cannot keep anything: it stays as it is, and
+    // this run keeps its book in memory.
+    if (!mayWriteInto(folderOf(path))) throw sql::Error(SQLITE_READONLY, "the folder is read-only");
+    std::string damage = fileDamage(path);
+    for (int attempt = 0;; ++attempt) {
+        if (!damage.empty()) {
+            // Never twice: a fresh file that is damaged at once means the folder is no place
+            // for a book.
+            if (attempt > 1) throw sql::Error(SQLITE_CANTOPEN, damage);
+            const std::string to = moveAside(path);
+            if (to.empty()) throw sql::Error(SQLITE_CANTOPEN, damage + ", and it cannot be moved");
+            opening_.kind = BookOpening::Kind::MovedAside;
+            opening_.movedTo = to;
+            opening_.reason = damage;
+        }
+        try {
+            db_.open(path);
+            if (db_.readOnly()) throw sql::Error(SQLITE_READONLY, "the file is read-only");
+            prepare();
+            // Under a shared lock no other copy is half-way through writing the file.
+            db_.exec("BEGIN");
+            db_.integer("SELECT count(*) FROM sqlite_master");
+            // SQLite finds a file shorter than its header says; one cut inside a page, this.
+            const std::int64_t pageSize = db_.integer("PRAGMA page_size");
+            if (pageSize > 0 && fileSize(path) % pageSize != 0)
+                throw sql::Error(SQLITE_CORRUPT, "cut short");
+            if (db_.integer("PRAGMA user_version") > kBookSchemaVersion)
+                throw sql::Error(SQLITE_CANTOPEN, "made by a newer version of the game");
+            for (const char* table : kCheckedTables) {
+                sql::Statement exists(
+                    db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+                exists.bind(1, std::string_view(table));
+                if (!exists.step()) continue;
+                const std::string verdict =
+                    db_.text((std::string("PRAGMA quick_check(") + table + ")").c_str());
+                if (verdict != "ok") throw sql::Error(SQLITE_CORRUPT, "damaged: " + verdict);
+            }
+            db_.exec("COMMIT");
+            migrate();
+            return;
+        } catch (const sql::Error& e) {
+            db_.close();
+            // Another copy of the game holding the book is no damage: it is kept as it is.
+            if ((e.code & 0xFF) == SQLITE_BUSY || (e.code & 0xFF) == SQLITE_LOCKED) throw;
+            damage = e.what();
+        }
+    }
+}
+
+void Book::prepare() {
+    db_.exec("PRAGMA foreign_keys = ON");
+    sqlite3_busy_timeout(db_.handle(), kBookBusyTimeoutMs);
+    // Every save is on the disk before the act that made it is over.
+    db_.exec("PRAGMA journal_mode = DELETE");
+    db_.exec("PRAGMA synchronous = FULL");
+    // The file grows a megabyte at a time, so a save seldom changes its size: a commit that
+    // changes it costs the file system a second flush.
+    int chunk = 1 << 20;
+    sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+}
+
+void Book::migrate() {
+    for (;;) {
+        const std::int64_t version = db_.integer("PRAGMA user_version");
+        if (version >= kBookSchemaVersion) return;
+        db_.exec("BEGIN IMMEDIATE");
+        try {
+            // Another copy may have migrated while this one waited for the lock.
+            const std::int64_t now = db_.integer("PRAGMA user_version");
+            if (now == version) {
+                db_.exec(kMigrations[version]);
+                db_.exec(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
+            }
+            db_.exec("COMMIT");
+        } catch (...) {
+            db_.exec("ROLLBACK");
+            throw;
+        }
+    }
+}
+
+// --- Transactions -------------------------------------------------------------------------------
+
+Book::Batch::Batch(Book& book) : book_(book) {
+    outer_ = book_.batchDepth_ == 0;
+    if (outer_) book_.db_.exec("BEGIN IMMEDIATE");
+    ++book_.batchDepth_;
+}
+
+Book::Batch::~Batch() {
+    --book_.batchDepth_;
+    if (done_) return;
+    if (outer_) {
+        try {
+            book_.db_.exec("ROLLBACK");
+        } catch (const sql::Error&) {
+        }
+    } else {
+        // An inner batch that failed spoils the whole transaction.
+        book_.spoiled_ = true;
+    }
+}
+
+bool Book::Batch::commit() {
+    done_ = true;
+    if (!outer_) return !book_.spoiled_;
+    if (book_.spoiled_) {
+        book_.spoiled_ = false;
+        try {
+            book_.db_.exec("ROLLBACK");
+        } catch (const sql::Error&) {
+        }
+        return false;
+    }
+    try {
+        book_.db_.exec("COMMIT");
+        return true;
+    } catch (const sql::Error&) {
+        try {
+            book_.db_.exec("ROLLBACK");
+        } catch (const sql::Error&) {
+        }
+        return false;
+    }
+}
+
+// --- The career in progress ---------------------------------------------------------------------
+
+void Book::setCareerRow(const KeptCareer& c, bool replace) {
+    std::string sqlText = replace ? "INSERT OR REPLACE INTO career (slot, " : "UPDATE career SET (";
+    sqlText += kCareerColumns;
+    if (replace) {
+        sqlText += ") VALUES (1";
+        for (int i = 0; i < kCareerColumnCount; ++i) sqlText += ",?";
+        sqlText += ")";
+    } else {
+        sqlText += ") = (?";
+        for (int i = 1; i < kCareerColumnCount; ++i) sqlText += ",?";
+        sqlText += ") WHERE slot = 1";
+    }
+    sql::Statement s(db_, sqlText);
+    bindCareer(s, c);
+    s.run();
+}
+
+bool Book::startCareer(const KeptCareer& c) {
+    return writeAll(*this, [&] {
+        db_.exec("DELETE FROM career_race; DELETE FROM script_run");
+        setCareerRow(c, true);
+    });
+}
+
+bool Book::saveCareer(const KeptCareer& c, const BookRace* race) {
+    return writeAll(*this, [&] {
+        setCareerRow(c, false);
+        if (!race) return;
+        sql::Statement s(db_,
+                         "INSERT OR REPLACE INTO career_race (number, week, caption, distance, "
+                         "place, start) VALUES ((SELECT count(*) + 1 FROM career_race),?,?,?,?,?)");
+        s.bind(1, race->week).bind(2, race->caption).bind(3, race->distance);
+        s.bind(4, race->place).bind(5, race->start);
+        s.run();
+    });
+}
+
+std::int64_t Book::retireCareer(const KeptCareer& c) {
+    std::int64_t id = 0;
+    const bool ok = writeAll(*this, [&] {
+        const GameState& g = c.records;
+        BookMouse m;
+        m.name = g.mouseName;
+        m.pedigree = g.pedigreeCode;
+        m.topSpeed = g.topSpeed;
+        m.stamina = g.stamina;
+        m.acceleration = g.acceleration;
+        m.spurt = g.spurt;
+        m.races = static_cast<int>(g.races);
+        m.wins = g.wins;
+        m.rank = g.rank;
+        m.sire = codeGroup(g.pedigreeCode, 0);
+        m.damCode = g.damCode;
+        // The dam may have been deleted from the book during the career.
+        if (c.damMouse > 0 && mouse(c.damMouse)) m.damMouse = c.damMouse;
+        m.generation = c.generation;
+        id = insertMouse(db_, m);
+        sql::Statement races(db_,
+                             "INSERT INTO race (mouse, number, week, caption, distance, place, "
+                             "start) SELECT ?, number, week, caption, distance, place, start "
+                             "FROM career_race ORDER BY number");
+        races.bind(1, id).run();
+        db_.exec("DELETE FROM career_race");
+        KeptCareer done = c;
+        done.status = CareerStatus::Retired;
+        done.phase = Phase::Retirement;
+        setCareerRow(done, false);
+    });
+    return ok ? id : 0;
+}
+
+bool Book::giveUpCareer() {
+    return writeAll(*this,
+                    [&] { db_.exec("UPDATE career SET status = 1; DELETE FROM career_race"); });
+}
+
+bool Book::forgetCareer() {
+    return writeAll(*this, [&] {
+        db_.exec("DELETE FROM career; DELETE FROM career_race; DELETE FROM script_run");
+    });
+}
+
+std::optional<KeptCareer> Book::keptCareer() {
+    try {
+        sql::Statement s(db_, std::string("SELECT ") + kCareerColumns + " FROM career");
+        if (!s.step()) return std::nullopt;
+        return readCareer(s);
+    } catch (const sql::Error&) {
+        return std::nullopt;
+    }
+}
+
+bool Book::hasCareerInProgress() {
+    try {
+        return db_.integer("SELECT count(*) FROM career WHERE status = 0") > 0;
+    } catch (const sql::Error&) {
+        return false;
+    }
+}
+
+std::vector<BookRace> Book::careerRaces() {
+    std::vector<BookRace> out;
+    try {
+        sql::Statement s(db_,
+                         "SELECT number, week, caption, distance, place, start FROM career_race "
+                         "ORDER BY number");
+        while (s.step())
+            out.push_back({static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)),
+                           s.text(2), static_cast<int>(s.integer(3)),
+                           static_cast<int>(s.integer(4)), s.text(5)});
+    } catch (const sql::Error&) {
+    }
+    return out;
+}
+
+bool Book::saveScriptProgress(const ScriptProgress& p) {
+    return writeAll(*this, [&] {
+        sql::Statement s(db_,
+                         "INSERT OR REPLACE INTO script_run (slot, acts, transcript, source) "
+                         "VALUES (1,?,?,?)");
+        s.bind(1, p.acts).bind(2, p.transcript).bind(3, p.source).run();
+    });
+}
+
+std::optional<ScriptProgress> Book::scriptProgress() {
+    try {
+        sql::Statement s(db_, "SELECT acts, transcript, source FROM script_run");
+        if (!s.step()) return std::nullopt;
+        return ScriptProgress{static_cast<int>(s.integer(0)), s.text(1), s.text(2)};
+    } catch (const sql::Error&) {
+        return std::nullopt;
+    }
+}
+
+// --- The stud book ------------------------------------------------------------------------------
+
+std::vector<BookMouse> Book::mice() {
+    std::vector<BookMouse> out;
+    try {
+        sql::Statement s(db_, std::string("SELECT ") + kMouseColumns + " FROM mouse ORDER BY id");
+        while (s.step()) out.push_back(readMouse(s));
+    } catch (const sql::Error&) {
+    }
+    return out;
+}
+
+std::optional<BookMouse> Book::mouse(std::int64_t id) {
+    try {
+        sql::Statement s(db_, std::string("SELECT ") + kMouseColumns + " FROM mouse WHERE id = ?");
+        s.bind(1, id);
+        if (s.step()) return readMouse(s);
+    } catch (const sql::Error&) {
+    }
+    return std::nullopt;
+}
+
+std::vector<BookRace> Book::races(std::int64_t id, bool withStarts) {
+    std::vector<BookRace> out;
+    try {
+        sql::Statement s(db_, withStarts ? "SELECT number, week, caption, distance, place, start "
+                                           "FROM race WHERE mouse = ? ORDER BY number"
+                                         : "SELECT number, week, caption, distance, place, '' "
+                                           "FROM race WHERE mouse = ? ORDER BY number");
+        s.bind(1, id);
+        while (s.step())
+            out.push_back({static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)),
+                           s.text(2), static_cast<int>(s.integer(3)),
+                           static_cast<int>(s.integer(4)), s.text(5)});
+    } catch (const sql::Error&) {
+    }
+    return out;
+}
+
+std::optional<RaceStart> Book::raceStart(std::int64_t id, int number, std::string& error) {
+    try {
+        sql::Statement s(db_, "SELECT start FROM race WHERE mouse = ? AND number = ?");
+        s.bind(1, id).bind(2, number);
+        if (!s.step()) {
+            error = "no such race";
+            return std::nullopt;
+        }
+        RaceStart start;
+        if (!decodeRaceStart(s.text(0), start, error)) return std::nullopt;
+        return start;
+    } catch (const sql::Error& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::vector<BookMouse> Book::damLine(std::int64_t id) {
+    std::vector<BookMouse> line;
+    std::optional<BookMouse> m = mouse(id);
+    // A line is as long as the generations; the bound only guards against a hand-made loop.
+    for (int n = 0; m && m->damMouse > 0 && n < 100000; ++n) {
+        m = mouse(m->damMouse);
+        if (m) line.push_back(*m);
+    }
+    return line;
+}
+
+bool Book::deleteMouse(std::int64_t id) {
+    return writeAll(*this, [&] {
+        sql::Statement s(db_, "DELETE FROM mouse WHERE id = ?");
+        s.bind(1, id).run();
+    });
+}
+
+std::int64_t Book::importMouse(const RegisteredMouse& r) {
+    std::int64_t id = 0;
+    const bool ok = writeAll(*this, [&] {
+        BookMouse m;
+        m.name = r.name;
+        m.topSpeed = r.topSpeed;
+        m.stamina = r.stamina;
+        m.acceleration = r.acceleration;
+        m.spurt = r.spurt;
+        m.races = static_cast<int>(r.races);
+        m.wins = static_cast<int>(r.wins);
+        m.sire = r.sire;
+        m.imported = true;
+        id = insertMouse(db_, m);
+    });
+    return ok ? id : 0;
+}
+
+std::int64_t Book::homeMadeDam() {
+    try {
+        sql::Statement s(db_,
+                         "SELECT mouse.id FROM kept JOIN mouse ON mouse.id = kept.value "
+                         "WHERE kept.key = ?");
+        s.bind(1, std::string_view(kHomeMadeDamKey));
+        if (s.step()) return s.integer(0);
+    } catch (const sql::Error&) {
+    }
+    return 0;
+}
+
+bool Book::setHomeMadeDam(std::int64_t id) {
+    return writeAll(*this, [&] {
+        sql::Statement s(db_, "INSERT OR REPLACE INTO kept (key, value) VALUES (?, ?)");
+        s.bind(1, std::string_view(kHomeMadeDamKey)).bind(2, id).run();
+    });
+}
+
+FileResult Book::writeRegistration(std::int64_t id, const std::string& appDir) {
+    const std::optional<BookMouse> m = mouse(id);
+    if (!m) return FileResult::refusal(kNoMouseMessage);
+    if (m->sire < 0) return FileResult::refusal(kUnknownSireMessage);
+    return writeRegistrationFile(recordsOf(*m, appDir));
+}
+
+FileResult Book::writeHomeMadeDam(std::int64_t id, const std::string& appDir) {
+    const std::optional<BookMouse> m = mouse(id);
+    if (!m) return FileResult::refusal(kNoMouseMessage);
+    if (m->pedigree.empty()) return FileResult::refusal(kNoPedigreeMessage);
+    FileResult r = pekorina::writeHomeMadeDam(recordsOf(*m, appDir));
+    if (r.ok()) setHomeMadeDam(id);
+    return r;
+}
+
+std::string raceCaption(const std::string& weekRace) {
+    constexpr std::string_view prefix = "今週のレースは";
+    constexpr std::string_view suffix = "です";
+    std::string_view s = weekRace;
+    if (s.substr(0, prefix.size()) == prefix) s.remove_prefix(prefix.size());
+    if (s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix)
+        s.remove_suffix(suffix.size());
+    return std::string(s);
+}
+
+GameState recordsOf(const BookMouse& m, const std::string& appDir) {
+    GameState g;
+    g.appDir = appDir;
+    g.mouseName = m.name;
+    g.races = m.races;
+    g.wins = m.wins;
+    g.topSpeed = m.topSpeed;
+    g.stamina = m.stamina;
+    g.acceleration = m.acceleration;
+    g.spurt = m.spurt;
+    g.rank = m.rank;
+    if (!m.pedigree.empty()) {
+        g.pedigreeCode = m.pedigree;
+    } else if (m.sire >= 0) {
+        // A mouse read from a file is known by its sire alone, all the file carries of its line.
+        char sire[16];
+        std::snprintf(sire, sizeof sire, "%03d", m.sire);
+        g.pedigreeCode = sire;
+    }
+    return g;
+}
+
+}  // namespace pekorina

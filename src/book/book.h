@@ -1,0 +1,183 @@
+#pragma once
+// The player's book: one SQLite database in the game's folder that keeps the career in progress
+// (saved after every act, so it can be taken up again) and the stud book, every mouse that
+// retired or was read from a registration file, with its races and its dam line.
+//
+// Nothing about the book may stop the game: a damaged file is moved aside and a fresh one made;
+// when no file can be kept at all the book lives in memory for the run. Every operation that
+// fails returns false (or an empty answer) and leaves the book as it was.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book/sqlite.h"
+#include "files/registration.h"
+#include "files/safeFile.h"
+#include "flow/flow.h"
+#include "race/replay.h"
+#include "state/GameState.h"
+
+namespace pekorina {
+
+inline constexpr const char* kBookFile = "pekorina.db";
+// PRAGMA user_version of the schema this game writes; older books are brought up to it.
+inline constexpr int kBookSchemaVersion = 1;
+// How long a save waits for another running copy of the game to finish its own.
+inline constexpr int kBookBusyTimeoutMs = 3000;
+
+// How the book came to be open, for the one message the player may need.
+struct BookOpening {
+    enum class Kind {
+        Opened,      // the file (maybe new) is open and kept on disk
+        MovedAside,  // the file was damaged or unusable: renamed to movedTo, a fresh one started
+        InMemory,    // no file can be kept: the book lasts for this run only
+    };
+    Kind kind = Kind::Opened;
+    std::string path;     // the book's file
+    std::string movedTo;  // MovedAside: where the old file went
+    std::string reason;   // MovedAside and InMemory: why, in a few words (for the tool)
+};
+
+enum class CareerStatus { InProgress = 0, GivenUp = 1, Retired = 2 };
+
+// The career as it was last saved.
+struct KeptCareer {
+    CareerStatus status = CareerStatus::InProgress;
+    Phase phase = Phase::Week;  // Week, Results or Retirement
+    GameState records;          // the career's fields (no folders, no music setting)
+    RaceField field;            // the race field as the last race left it
+    std::string randomState;    // Random::state() after the act
+    std::int64_t damMouse = 0;  // the stud-book mouse the dam came from; 0 for none
+    int generation = 1;
+};
+
+// One race of a career, as the stud book keeps it.
+struct BookRace {
+    int number = 0;  // 1 for the first race the mouse ran
+    int week = 0;
+    std::string caption;  // "短距離戦", "ダービー 中距離戦"
+    int distance = 0;
+    int place = 0;
+    std::string start;  // encodeRaceStart: the field at START and the generator's state
+};
+
+// A mouse of the stud book.
+struct BookMouse {
+    std::int64_t id = 0;
+    std::string name;
+    std::string pedigree;  // 45 digits; empty for an imported mouse (the file carries none)
+    double topSpeed = 0;
+    double stamina = 0;
+    double acceleration = 0;
+    double spurt = 0;
+    int races = 0;
+    int wins = 0;
+    int rank = -1;        // 0..4; -1 when unknown (imported)
+    int sire = -1;        // the sire's ancestor number; -1 when unknown
+    std::string damCode;  // the dam's code; empty when unknown
+    std::int64_t damMouse = 0;
+    int generation = 0;  // 1 for a random dam, the dam's + 1 otherwise; 0 when unknown
+    bool imported = false;
+    std::string recordedAt;  // "2025-04-01 21:30", local time
+};
+
+// A line of the script pekorina-sim career plays, kept with the career so that a resumed run
+// goes on where the saved one stopped.
+struct ScriptProgress {
+    int acts = 0;            // acts of the script played
+    std::string transcript;  // what those acts printed
+    std::string source;      // a fingerprint of the script and the random numbers
+};
+
+class Book {
+  public:
+    // Opens the book at `path` (created when missing). Never fails: see BookOpening.
+    explicit Book(const std::string& path);
+    // A book that lives in memory only.
+    Book();
+    ~Book();
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+
+    const BookOpening& opening() const { return opening_; }
+
+    // Writes made inside one Batch are one transaction: all of them land, or none. Batches nest;
+    // the outermost commits when commit() is called on it, and rolls back when it ends without.
+    class Batch {
+      public:
+        explicit Batch(Book& book);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        bool commit();
+
+      private:
+        Book& book_;
+        bool done_ = false;
+        bool outer_ = false;
+    };
+
+    // --- The career in progress ----------------------------------------------------------------
+    // A new career replaces whatever was kept before.
+    bool startCareer(const KeptCareer& career);
+    // The career after an act; a race it ran goes with it.
+    bool saveCareer(const KeptCareer& career, const BookRace* race = nullptr);
+    // The career ends in retirement: the mouse goes into the stud book with the career's races.
+    // Returns its id, or 0 on failure.
+    std::int64_t retireCareer(const KeptCareer& career);
+    bool giveUpCareer();
+    // Forgets the career and its script progress altogether.
+    bool forgetCareer();
+    std::optional<KeptCareer> keptCareer();
+    bool hasCareerInProgress();
+    // The races the career in progress has run so far.
+    std::vector<BookRace> careerRaces();
+
+    bool saveScriptProgress(const ScriptProgress& p);
+    std::optional<ScriptProgress> scriptProgress();
+
+    // --- The stud book ------------------------------------------------------------------------
+    // Every mouse, in the order they were recorded.
+    std::vector<BookMouse> mice();
+    std::optional<BookMouse> mouse(std::int64_t id);
+    // Its races in order; without their starts unless asked.
+    std::vector<BookRace> races(std::int64_t id, bool withStarts = false);
+    std::optional<RaceStart> raceStart(std::int64_t id, int number, std::string& error);
+    // The mouse's dam, her dam, and so on, as far as the book knows them.
+    std::vector<BookMouse> damLine(std::int64_t id);
+    bool deleteMouse(std::int64_t id);
+    // A mouse of another player, from what its registration file carries. Returns its id, or 0.
+    std::int64_t importMouse(const RegisteredMouse& m);
+
+    // The mouse last written as "MData.dat" by the game, 0 for none.
+    std::int64_t homeMadeDam();
+    bool setHomeMadeDam(std::int64_t id);
+
+    // Writes the mouse's registration file or the home-made dam file into appDir, exactly as the
+    // retirement window writes them; the message is the one to show either way.
+    FileResult writeRegistration(std::int64_t id, const std::string& appDir);
+    FileResult writeHomeMadeDam(std::int64_t id, const std::string& appDir);
+
+  private:
+    void openFile(const std::string& path);
+    void prepare();
+    void migrate();
+    void setCareerRow(const KeptCareer& c, bool replace);
+
+    sql::Connection db_;
+    BookOpening opening_;
+    int batchDepth_ = 0;
+    bool spoiled_ = false;
+};
+
+// The text of a race of the week's caption the stud book keeps: "今週のレースは短距離戦です" gives
+// "短距離戦".
+std::string raceCaption(const std::string& weekRace);
+
+// The mouse as a registration file carries it, ready for the file writers.
+GameState recordsOf(const BookMouse& m, const std::string& appDir);
+
+}  // namespace pekorina

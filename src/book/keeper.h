@@ -1,0 +1,37 @@
+#pragma once
+// Keeps the career in the book at every moment the road names: the game's shell and
+// pekorina-sim career --save both hand it to the road.
+
+#include <cstdint>
+#include <functional>
+
+#include "book/book.h"
+#include "flow/keeping.h"
+
+namespace pekorina {
+
+class BookKeeper : public CareerKeeper {
+  public:
+    explicit BookKeeper(Book& book) : book_(book) {}
+    void keep(const Flow& flow, KeepMoment moment) override;
+
+    // The stud-book mouse of the career that retired last in this run, 0 for none.
+    std::int64_t lastRetired() const { return retired_; }
+    // Runs once, the first time the book cannot take what it is given.
+    std::function<void()> onFailure;
+
+  private:
+    void failed(bool ok);
+
+    Book& book_;
+    std::int64_t retired_ = 0;
+    bool told_ = false;
+};
+
+// The career as the road holds it now.
+KeptCareer keptCareerOf(const Flow& flow);
+
+// The race the road has just settled, as the stud book keeps it.
+BookRace bookRaceOf(const Flow& flow);
+
+}  // namespace pekorina

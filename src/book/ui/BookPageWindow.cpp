@@ -1,0 +1,243 @@
+// frmKEIREKI: one mouse of the stud book: its pedigree chart, its record race by race, its dam
+// line back through the generations; it can become the home-made dam, be registered to a file,
+// or leave the book.
+
+#include "book/ui/BookPageWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTableWidget>
+
+#include "book/ui/BookWindows.h"
+#include "breeding/breeding.h"
+#include "career/career.h"
+#include "shell/Game.h"
+#include "shell/Shell.h"
+#include "shell/controls.h"
+#include "shell/fonts.h"
+#include "state/text.h"
+
+namespace pekorina::ui {
+
+namespace {
+
+constexpr int kPanelLeft = 288;
+constexpr const char* kUnknown = "－";
+
+// "母", "祖母", "曾祖母", then "4代前の母" and so on.
+QString damWord(int generationsBack) {
+    switch (generationsBack) {
+        case 1:
+            return QStringLiteral("母");
+        case 2:
+            return QStringLiteral("祖母");
+        case 3:
+            return QStringLiteral("曾祖母");
+        default:
+            return QStringLiteral("%1代前の母").arg(generationsBack);
+    }
+}
+
+QString nameOfAncestor(int number) {
+    return QString::fromUtf8(ancestorAt(number).ancestorName.data(),
+                             static_cast<int>(ancestorAt(number).ancestorName.size()));
+}
+
+QString dateOf(int week) {
+    QString d = QString::fromStdString(dateLine(week));
+    return d.left(d.size() - 2).trimmed();  // without "です"
+}
+
+// The dam's words for a mouse whose dam the book does not hold.
+QString unknownDam(const BookMouse& m) {
+    if (m.damCode.empty()) return QString::fromUtf8(kUnknown);
+    return QStringLiteral("無作為の母チュウ（母父 %1）")
+        .arg(nameOfAncestor(codeGroup(m.damCode, 0)));
+}
+
+}  // namespace
+
+BookPageWindow::BookPageWindow(Game& game) : game_(game) {
+    setFont(gothicFont());
+    const QSize client = clientSize(Win::KEIREKI);
+
+    chart_ = new PedigreeChart(PedigreeChart::fullShape(), kPanelLeft - 5, this);
+    chart_->move(0, 0);
+    const int buttonsTop = chart_->height() + 4;
+    const int third = (kPanelLeft - 5) / 3;
+    dam_ =
+        makeButton(this, "comIN", QStringLiteral("繁殖入り"), QRect(0, buttonsTop, third - 2, 28));
+    register_ = makeButton(this, "comTR", QStringLiteral("登録する"),
+                           QRect(third, buttonsTop, third - 2, 28));
+    auto* remove = makeButton(this, "comDEL", QStringLiteral("名鑑から消す"),
+                              QRect(2 * third, buttonsTop, third, 28));
+    connect(dam_, &QPushButton::clicked, this, [this] { keepAsDam(); });
+    connect(register_, &QPushButton::clicked, this, [this] { writeRegistration(); });
+    connect(remove, &QPushButton::clicked, this, [this] { deleteMouse(); });
+
+    const int width = client.width() - kPanelLeft;
+    name_ = makeLabel(this, QStringLiteral("lblNAME"), gothicFont(12, true),
+                      QRect(kPanelLeft, 0, width, 20));
+    record_ =
+        makeLabel(this, QStringLiteral("lblDATA"), gothicFont(), QRect(kPanelLeft, 22, width, 16));
+    abilities_ = makeLabel(this, QStringLiteral("lblNORYOKU"), gothicFont(),
+                           QRect(kPanelLeft, 38, width, 32));
+    origin_ =
+        makeLabel(this, QStringLiteral("lblHI"), gothicFont(), QRect(kPanelLeft, 70, width, 16));
+
+    races_view_ = new QTableWidget(0, 3, this);
+    races_view_->setObjectName(QStringLiteral("lstRACE"));
+    races_view_->setGeometry(kPanelLeft, 90, width, 124);
+    races_view_->setHorizontalHeaderLabels(
+        {QStringLiteral("日付"), QStringLiteral("レース"), QStringLiteral("着")});
+    races_view_->verticalHeader()->hide();
+    races_view_->verticalHeader()->setDefaultSectionSize(18);
+    races_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    races_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    races_view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    races_view_->setColumnWidth(0, 62);
+    races_view_->setColumnWidth(2, 36);
+    races_view_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // A race of the record runs again in the race window: its button, a double click or Enter.
+    replay_ = makeButton(this, "comREPLAY", QStringLiteral("リプレイ"),
+                         QRect(kPanelLeft + width - 96, 216, 96, 24));
+    connect(replay_, &QPushButton::clicked, this, [this] { replaySelected(); });
+    connect(races_view_, &QTableWidget::activated, this, [this] { replaySelected(); });
+
+    auto* lineHeading = makeLabel(this, QStringLiteral("lblBOKEI"), gothicFont(9, true),
+                                  QRect(kPanelLeft, 244, width, 16));
+    lineHeading->setText(QStringLiteral("母系"));
+    damLine_ = new QListWidget(this);
+    damLine_->setObjectName(QStringLiteral("lstBOKEI"));
+    damLine_->setGeometry(kPanelLeft, 262, width, client.height() - 262);
+}
+
+void BookPageWindow::refresh() {
+    const std::optional<BookMouse> m =
+        game_.book ? game_.book->mouse(game_.flow.bookMouse()) : std::nullopt;
+    mouse_ = m ? *m : BookMouse();
+    races_ = m ? game_.book->races(m->id) : std::vector<BookRace>();
+
+    if (!mouse_.pedigree.empty()) {
+        chart_->setRows(fullChartRows(mouse_.pedigree));
+    } else {
+        // A mouse from another player's file is known by its sire alone.
+        std::vector<ChartRow> rows = fullChartRows(std::string(45, '0'));
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            rows[r].name = r == 0 && mouse_.sire >= 0
+                               ? std::string(ancestorAt(mouse_.sire).ancestorName)
+                               : std::string();
+        chart_->setRows(rows);
+    }
+
+    name_->setText(QString::fromStdString(mouse_.name));
+    const QString generation = mouse_.generation > 0
+                                   ? QStringLiteral("第%1世代").arg(mouse_.generation)
+                                   : QStringLiteral("よそのチュウ");
+    const QString rank = mouse_.rank >= 0 ? QString::fromStdString(rankLetter(mouse_.rank))
+                                          : QString::fromUtf8(kUnknown);
+    record_->setText(QStringLiteral("%1　ランク%2　%3戦%4勝")
+                         .arg(generation, rank)
+                         .arg(mouse_.races)
+                         .arg(mouse_.wins));
+    abilities_->setText(QStringLiteral("スピード %1　スタミナ %2\n加速 %3　末脚 %4")
+                            .arg(mouse_.topSpeed, 0, 'f', 2)
+                            .arg(mouse_.stamina, 0, 'f', 2)
+                            .arg(mouse_.acceleration, 0, 'f', 2)
+                            .arg(mouse_.spurt, 0, 'f', 2));
+    origin_->setText(
+        mouse_.imported
+            ? QStringLiteral("登録ファイルから　%1").arg(QString::fromStdString(mouse_.recordedAt))
+            : QStringLiteral("引退　%1").arg(QString::fromStdString(mouse_.recordedAt)));
+
+    races_view_->setRowCount(static_cast<int>(races_.size()));
+    for (int r = 0; r < static_cast<int>(races_.size()); ++r) {
+        const BookRace& race = races_[static_cast<std::size_t>(r)];
+        races_view_->setItem(r, 0, new QTableWidgetItem(dateOf(race.week)));
+        races_view_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(race.caption)));
+        auto* place = new QTableWidgetItem(QStringLiteral("%1着").arg(race.place));
+        place->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        races_view_->setItem(r, 2, place);
+    }
+
+    damLine_->clear();
+    const std::vector<BookMouse> line = m ? game_.book->damLine(m->id) : std::vector<BookMouse>();
+    int back = 1;
+    for (const BookMouse& d : line)
+        damLine_->addItem(QStringLiteral("%1　%2（第%3世代）")
+                              .arg(damWord(back++), QString::fromStdString(d.name))
+                              .arg(d.generation));
+    const BookMouse& last = line.empty() ? mouse_ : line.back();
+    damLine_->addItem(QStringLiteral("%1　%2").arg(damWord(back), unknownDam(last)));
+
+    replay_->setEnabled(!races_.empty());
+    dam_->setEnabled(!mouse_.pedigree.empty());
+    register_->setEnabled(mouse_.sire >= 0);
+}
+
+QString BookPageWindow::caption() const {
+    return mouse_.name.empty()
+               ? QString()
+               : QStringLiteral("%1の経歴").arg(QString::fromStdString(mouse_.name));
+}
+
+void BookPageWindow::keepAsDam() {
+    tell(game_.book->writeHomeMadeDam(mouse_.id, game_.state.appDir));
+}
+
+void BookPageWindow::writeRegistration() {
+    tell(game_.book->writeRegistration(mouse_.id, game_.state.appDir));
+}
+
+void BookPageWindow::tell(const FileResult& r) {
+    const QString message = QString::fromStdString(r.message);
+    if (!r.ok()) {
+        showMessage(game_.shell, message);
+        return;
+    }
+    showFileWritten(
+        game_.shell, message,
+        QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(game_.state.appDir))));
+}
+
+void BookPageWindow::deleteMouse() {
+    const std::int64_t id = mouse_.id;
+    askYesNo(
+        game_.shell,
+        QStringLiteral("「%1」を名鑑から消しますか？").arg(QString::fromStdString(mouse_.name)),
+        [this, id] {
+            Game& game = game_;
+            if (!game.book->deleteMouse(id)) {
+                showMessage(game.shell, QStringLiteral("名鑑から消せませんでした"));
+                return;
+            }
+            game.flow.bookMouseDeleted();
+        });
+}
+
+void BookPageWindow::replaySelected() {
+    const QModelIndexList rows = races_view_->selectionModel()->selectedRows();
+    const int row = rows.isEmpty() ? 0 : rows.first().row();
+    if (row < 0 || row >= static_cast<int>(races_.size())) return;
+    std::string error;
+    const std::optional<RaceStart> start =
+        game_.book->raceStart(mouse_.id, races_[static_cast<std::size_t>(row)].number, error);
+    if (!start) {
+        showMessage(game_.shell, QStringLiteral("このレースはリプレイできません"));
+        return;
+    }
+    if (game_.flow.phase() != Phase::Idle) {
+        showMessage(game_.shell, QStringLiteral("リプレイはゲームをしていないときに見られます"));
+        return;
+    }
+    if (!game_.flow.replayBookRace(*start))
+        showMessage(game_.shell, QStringLiteral("このレースはリプレイできません"));
+}
+
+WindowFactory bookPageWindow() {
+    return [](Game& game) -> QWidget* { return new BookPageWindow(game); };
+}
+
+}  // namespace pekorina::ui

@@ -1,0 +1,322 @@
+// The player's book: how it opens whatever lies on the disk, and that a career kept in it goes on
+// exactly as the uninterrupted one, into a stud book that carries its line to the next career.
+
+#include "book/book.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "book/damage.h"
+#include "book/keeper.h"
+#include "files/homeMadeDam.h"
+#include "files/tempDir.h"
+
+namespace pekorina {
+namespace {
+
+using test::Damage;
+
+struct DamageCase {
+    Damage damage;
+    BookOpening::Kind kind;  // as the book opens, when the damage is kept from being moved
+    bool told;               // the player hears of it
+};
+
+class DamagedBook : public ::testing::TestWithParam<DamageCase> {};
+
+// Whatever lies there, the book opens and takes a career; what was there is left, untouched,
+// where the opening says (moved aside, or still in its place when it cannot be moved).
+TEST_P(DamagedBook, OpensFreshAndLeavesTheOldFileWhereItSays) {
+    const DamageCase c = GetParam();
+    test::TempDir dir;
+    const std::string path = dir.file(kBookFile);
+    if (!test::spoil(c.damage, dir.dir(), path)) {
+        test::unspoil(dir.dir(), path);
+        GTEST_SKIP() << "cannot make " << test::damageName(c.damage) << " here";
+    }
+    const bool folder = c.damage == Damage::Folder;
+    const std::string before = folder ? "" : test::bytesOf(path);
+    {
+        Book book(path);
+        const BookOpening& o = book.opening();
+        EXPECT_EQ(o.kind, c.kind) << test::damageName(c.damage) << ": " << o.reason;
+        if (c.kind == BookOpening::Kind::MovedAside) {
+            EXPECT_EQ(std::filesystem::is_directory(o.movedTo), folder);
+            if (!folder) {
+                EXPECT_EQ(test::bytesOf(o.movedTo), before);
+            }
+        }
+        if (c.kind == BookOpening::Kind::InMemory && !folder) {
+            EXPECT_EQ(test::bytesOf(path), before);
+        }
+        EXPECT_TRUE(book.mice().empty() || !c.told);
+        KeptCareer k;
+        k.records.mouseName = "ペコ";
+        k.records.week = 3;
+        ASSERT_TRUE(book.startCareer(k));
+        ASSERT_TRUE(book.hasCareerInProgress());
+        EXPECT_EQ(book.keptCareer()->records.week, 3);
+    }
+    test::unspoil(dir.dir(), path);
+}
+
+// A zero-length file holds nothing to lose: it simply becomes the book. A read-only file is moved
+// aside when its folder allows, and root's immutable one cannot be, so it stays and the run keeps
+// its book in memory; a read-only folder keeps everything where it is.
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedBook,
+    ::testing::Values(DamageCase{Damage::Truncated, BookOpening::Kind::MovedAside, true},
+                      DamageCase{Damage::RandomBytes, BookOpening::Kind::MovedAside, true},
+                      DamageCase{Damage::ZeroLength, BookOpening::Kind::Opened, false},
+                      DamageCase{Damage::Folder, BookOpening::Kind::MovedAside, true},
+                      DamageCase{Damage::ReadOnlyFile,
+                                 ::geteuid() == 0 ? BookOpening::Kind::InMemory
+                                                  : BookOpening::Kind::MovedAside,
+                                 true},
+                      DamageCase{Damage::ReadOnlyFolder, BookOpening::Kind::InMemory, true},
+                      DamageCase{Damage::Newer, BookOpening::Kind::MovedAside, true}),
+    [](const auto& info) { return test::damageTestName(info.param.damage); });
+
+TEST(Book, AFreshFileHasTheSchemaOfThisGameAndReopensAsItWas) {
+    test::TempDir dir;
+    const std::string path = dir.file(kBookFile);
+    test::writeGoodBook(path);
+    Book book(path);
+    EXPECT_EQ(book.opening().kind, BookOpening::Kind::Opened);
+    ASSERT_EQ(book.mice().size(), 1u);
+    EXPECT_EQ(book.mice()[0].name, "ハヤテ");
+    sql::Connection c;
+    c.open(path);
+    EXPECT_EQ(c.integer("PRAGMA user_version"), kBookSchemaVersion);
+    EXPECT_EQ(c.text("PRAGMA journal_mode"), "delete");
+}
+
+// A game without windows on the road, its career kept by the book.
+struct KeptRoad {
+    GameState g;
+    RaceField f;
+    SeededRandom seeded;
+    Random* random = &seeded;
+    Flow flow{g, f, random};
+    BookKeeper keeper;
+
+    KeptRoad(Book& book, std::uint64_t seed) : seeded(seed, 0), keeper(book) {
+        flow.setKeeper(&keeper);
+        flow.resetGame();
+    }
+
+    void name(bool homeMadeDam = false) {
+        flow.newGame();
+        if (homeMadeDam) {
+            ASSERT_TRUE(flow.takeHomeMadeDam().ok());
+        }
+        flow.acceptDam();
+        flow.pickSire(2);
+        flow.confirmMating();
+        ASSERT_EQ(flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+    }
+
+    // Week w's act: a race every other week it is held, else training.
+    void playWeek() {
+        if (flow.weekView().raceHeld && g.week % 2 == 0) {
+            flow.enterRace();
+            flow.dismissNewspaper();
+            flow.pressStart();
+            while (flow.phase() == Phase::Racing) flow.tick();
+        } else {
+            flow.train(g.week % 4);
+        }
+    }
+    void finishWeek() {
+        if (flow.phase() == Phase::Results) flow.dismissResults();
+    }
+};
+
+// A career taken up from the book after any act goes on exactly as the one that was never left:
+// the same records to the last bit, the same races, the same mouse in the stud book.
+TEST(Book, AResumedCareerGoesOnAsTheUninterruptedOne) {
+    test::TempDir dir;
+    Book whole(dir.file("whole.db"));
+    KeptRoad straight(whole, 99);
+    straight.name();
+    while (straight.flow.phase() != Phase::Retirement) {
+        straight.playWeek();
+        straight.finishWeek();
+    }
+
+    for (const int stopAt : {0, 7, 30, 47}) {
+        Book book(dir.file("stop" + std::to_string(stopAt) + ".db"));
+        {
+            KeptRoad first(book, 99);
+            first.name();
+            // Left at the results of a race or in the middle of a week: both go on the same.
+            while (first.g.week < stopAt) {
+                first.playWeek();
+                if (first.g.week + 1 < stopAt || first.flow.phase() != Phase::Results)
+                    first.finishWeek();
+                if (first.flow.phase() == Phase::Results) break;
+            }
+        }
+        const std::optional<KeptCareer> kept = book.keptCareer();
+        ASSERT_TRUE(kept);
+        KeptRoad again(book, 12345);  // another seed: the kept state must win
+        ASSERT_TRUE(
+            again.flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState));
+        EXPECT_EQ(again.flow.mode(), Mode::Career);
+        while (again.flow.phase() != Phase::Retirement) {
+            again.playWeek();
+            again.finishWeek();
+        }
+        EXPECT_EQ(again.g.topSpeed, straight.g.topSpeed) << stopAt;
+        EXPECT_EQ(again.g.stamina, straight.g.stamina) << stopAt;
+        EXPECT_EQ(again.g.wins, straight.g.wins) << stopAt;
+        EXPECT_EQ(again.g.condition, straight.g.condition) << stopAt;
+        EXPECT_EQ(again.flow.randomState(), straight.flow.randomState()) << stopAt;
+        const std::vector<BookMouse> mice = book.mice();
+        ASSERT_EQ(mice.size(), 1u);
+        const std::vector<BookRace> races = book.races(mice[0].id, true);
+        const std::vector<BookRace> expected = whole.races(whole.mice()[0].id, true);
+        ASSERT_EQ(races.size(), expected.size()) << stopAt;
+        for (std::size_t i = 0; i < races.size(); ++i) {
+            EXPECT_EQ(races[i].start, expected[i].start) << stopAt << " race " << i;
+            EXPECT_EQ(races[i].place, expected[i].place);
+        }
+        EXPECT_EQ(book.keptCareer()->status, CareerStatus::Retired);
+        EXPECT_FALSE(book.hasCareerInProgress());
+    }
+}
+
+// The retired mouse with everything the stud book keeps; a stored race runs again to the places
+// it had; kept as the dam, she is the next foal's dam in the book, a generation up.
+TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
+    test::TempDir dir;
+    Book book(dir.file(kBookFile));
+    KeptRoad first(book, 7);
+    first.g.appDir = dir.dir();
+    first.name();
+    while (first.flow.phase() != Phase::Retirement) {
+        first.playWeek();
+        first.finishWeek();
+    }
+    const std::vector<BookMouse> mice = book.mice();
+    ASSERT_EQ(mice.size(), 1u);
+    const BookMouse& dam = mice[0];
+    EXPECT_EQ(dam.name, "ハヤテ");
+    EXPECT_EQ(dam.pedigree, first.g.pedigreeCode);
+    EXPECT_EQ(dam.topSpeed, first.g.topSpeed);
+    EXPECT_EQ(dam.races, static_cast<int>(first.g.races));
+    EXPECT_EQ(dam.generation, 1);
+    EXPECT_EQ(dam.damMouse, 0);
+    EXPECT_EQ(dam.damCode, first.g.damCode);
+
+    const std::vector<BookRace> races = book.races(dam.id, true);
+    ASSERT_EQ(races.size(), static_cast<std::size_t>(dam.races));
+    EXPECT_EQ(races[0].week, 0);
+    EXPECT_EQ(races[0].caption, "短距離戦");
+    for (const BookRace& r : races) EXPECT_LT(r.start.size(), 4096u);
+    std::string error;
+    const std::optional<RaceStart> start = book.raceStart(dam.id, races.back().number, error);
+    ASSERT_TRUE(start) << error;
+    GameState g;
+    RaceField f;
+    applyRaceStart(*start, g, f);
+    SeededRandom r(0, 0);
+    ASSERT_TRUE(r.restoreState(start->randomState));
+    while (!raceStep(g, f, r).ended) {
+    }
+    EXPECT_EQ(f.runners[static_cast<std::size_t>(first.g.playerSlot)].placing, races.back().place);
+
+    // 繁殖入り at the retirement: the file, and the book's mark on her.
+    ASSERT_TRUE(first.flow.keepAsDam().ok());
+    EXPECT_EQ(book.homeMadeDam(), dam.id);
+    first.flow.finishCareer();
+
+    KeptRoad second(book, 8);
+    second.g.appDir = dir.dir();
+    second.name(true);
+    while (second.flow.phase() != Phase::Retirement) {
+        second.playWeek();
+        second.finishWeek();
+    }
+    const std::optional<BookMouse> foal = book.mouse(book.mice().back().id);
+    ASSERT_TRUE(foal);
+    EXPECT_EQ(foal->damMouse, dam.id);
+    EXPECT_EQ(foal->generation, 2);
+    ASSERT_EQ(book.damLine(foal->id).size(), 1u);
+    EXPECT_EQ(book.damLine(foal->id)[0].id, dam.id);
+
+    // A dam file someone else wrote is no mouse of the book.
+    GameState other;
+    other.appDir = dir.dir();
+    other.pedigreeCode = second.g.pedigreeCode;
+    ASSERT_TRUE(writeHomeMadeDam(other).ok());
+    KeptRoad third(book, 9);
+    third.g.appDir = dir.dir();
+    third.name(true);
+    EXPECT_EQ(book.keptCareer()->damMouse, 0);
+    EXPECT_EQ(book.keptCareer()->generation, 1);
+
+    // Deleting the dam leaves her foal, without the link.
+    ASSERT_TRUE(book.deleteMouse(dam.id));
+    EXPECT_EQ(book.mouse(foal->id)->damMouse, 0);
+    EXPECT_TRUE(book.races(dam.id).empty());
+}
+
+// What the page writes is byte for byte what the retirement window writes.
+TEST(Book, ItsFilesAreTheRetirementWindowsFiles) {
+    test::TempDir dir, mine;
+    Book book(dir.file(kBookFile));
+    KeptRoad road(book, 3);
+    road.g.appDir = mine.dir();
+    road.name();
+    while (road.flow.phase() != Phase::Retirement) {
+        road.playWeek();
+        road.finishWeek();
+    }
+    ASSERT_TRUE(road.flow.writeRegistration().ok());
+    ASSERT_TRUE(road.flow.keepAsDam().ok());
+    const std::int64_t id = book.mice()[0].id;
+    ASSERT_TRUE(book.writeRegistration(id, dir.dir()).ok());
+    ASSERT_TRUE(book.writeHomeMadeDam(id, dir.dir()).ok());
+    EXPECT_EQ(dir.get("ハヤテ.prv"), mine.get("ハヤテ.prv"));
+    EXPECT_EQ(dir.get(kHomeMadeDamFile), mine.get(kHomeMadeDamFile));
+
+    // Read back, the file is an imported mouse carrying what the file carries.
+    RegisteredMouse m;
+    ASSERT_TRUE(readRegistrationFile(dir.file("ハヤテ.prv"), m).ok());
+    const std::int64_t imported = book.importMouse(m);
+    const BookMouse other = *book.mouse(imported);
+    EXPECT_TRUE(other.imported);
+    EXPECT_EQ(other.sire, codeGroup(road.g.pedigreeCode, 0));
+    EXPECT_EQ(other.generation, 0);
+    EXPECT_EQ(other.races, static_cast<int>(road.g.races));
+    // Its file writes again the same; it has no line to become a dam with.
+    test::TempDir again;
+    ASSERT_TRUE(book.writeRegistration(imported, again.dir()).ok());
+    EXPECT_EQ(again.get("ハヤテ.prv"), mine.get("ハヤテ.prv"));
+    EXPECT_FALSE(book.writeHomeMadeDam(imported, again.dir()).ok());
+}
+
+// Two copies of the game on one book: each save waits for the other's and both land whole.
+TEST(Book, TwoCopiesShareOneBook) {
+    test::TempDir dir;
+    Book a(dir.file(kBookFile)), b(dir.file(kBookFile));
+    RegisteredMouse m;
+    m.sire = 1;
+    {
+        Book::Batch holding(a);
+        ASSERT_TRUE(a.importMouse(m));
+        // b waits its busy timeout for a's transaction, then gives up without harm.
+        EXPECT_EQ(b.importMouse(m), 0);
+        ASSERT_TRUE(holding.commit());
+    }
+    EXPECT_NE(b.importMouse(m), 0);
+    EXPECT_EQ(a.mice().size(), 2u);
+    sql::Connection c;
+    c.open(dir.file(kBookFile));
+    EXPECT_EQ(c.text("PRAGMA integrity_check"), "ok");
+}
+
+}  // namespace
+}  // namespace pekorina
