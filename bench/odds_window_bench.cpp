@@ -104,10 +104,7 @@ BENCHMARK(BM_NewspaperOdds)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 void BM_NewspaperOddsWholeBatch(benchmark::State& state) {
     runNewspaper(state, {.races = 5000, .budget = std::chrono::minutes(1)});
 }
-BENCHMARK(BM_NewspaperOddsWholeBatch)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_NewspaperOddsWholeBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The breeding report's figures for one sire: 2,000 conceptions with a dam as the game draws one.
 void BM_BreedingReportSurvey(benchmark::State& state) {
@@ -115,7 +112,8 @@ void BM_BreedingReportSurvey(benchmark::State& state) {
     const std::string dam = drawDamCode(r);
     const int sire = 5;
     for (auto _ : state) {
-        const ConceptionSurvey s = surveyConceptions(sire, dam, kReportFoals, surveySeed(sire, dam));
+        const ConceptionSurvey s =
+            surveyConceptions(sire, dam, kReportFoals, surveySeed(sire, dam));
         benchmark::DoNotOptimize(s.abilities[0].median);
     }
 }

@@ -88,7 +88,8 @@ OddsTally runRacesInParallel(const GameState& g, const RaceField& f, std::uint64
             const long end = std::min(start + kChunk, runs);
             long k = start;
             while (k < end && !stopped) {
-                stopped = (!stop.never() && stop.reached()) || !runOne(g, f, field, seed, k, t, stop);
+                stopped =
+                    (!stop.never() && stop.reached()) || !runOne(g, f, field, seed, k, t, stop);
                 if (!stopped) ++k;
             }
             done.fetch_add(k - start, std::memory_order_relaxed);

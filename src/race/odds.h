@@ -30,7 +30,9 @@ struct OddsStop {
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     const std::atomic<bool>* cancel = nullptr;
 
-    bool never() const { return !cancel && deadline == std::chrono::steady_clock::time_point::max(); }
+    bool never() const {
+        return !cancel && deadline == std::chrono::steady_clock::time_point::max();
+    }
     bool reached() const;
 };
 

@@ -23,7 +23,8 @@ namespace pekorina::ui {
 class BackgroundWork {
   public:
     // The thread carries `name` (at most 15 bytes) and runs at a lower priority than the game's
-    // thread, and so do the threads the work starts: they inherit both. `receiver` is the window, which must outlive this (a member of it does).
+    // thread, and so do the threads the work starts: they inherit both. `receiver` is the window,
+    // which must outlive this (a member of it does).
     BackgroundWork(QObject* receiver, std::string name)
         : receiver_(receiver), name_(std::move(name)) {}
     ~BackgroundWork() { stop(); }
@@ -31,8 +32,8 @@ class BackgroundWork {
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
     // Stops any earlier work, then runs work(stopFlag) on a new thread and hands its result to
-    // deliver(const result&) on the receiver's thread, unless stop() came first. Returns false, running
-    // nothing, when the system grants no thread.
+    // deliver(const result&) on the receiver's thread, unless stop() came first. Returns false,
+    // running nothing, when the system grants no thread.
     template <class Work, class Deliver>
     bool start(Work work, Deliver deliver) {
         stop();

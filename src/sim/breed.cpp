@@ -208,8 +208,8 @@ void printSurveyJson(const Options& o, const std::string& fixedDam, const Concep
     j += "  },\n  \"bonuses\": {\n";
     const auto bonuses = bonusLines(s);
     for (std::size_t b = 0; b < bonuses.size(); ++b) {
-        j += std::string("    \"") + bonuses[b].key + "\": {\"foals\": " +
-             std::to_string(bonuses[b].foals) +
+        j += std::string("    \"") + bonuses[b].key +
+             "\": {\"foals\": " + std::to_string(bonuses[b].foals) +
              ", \"percent\": " + shortest(percentOf(bonuses[b].foals, s.foals)) + "}";
         j += b + 1 < bonuses.size() ? ",\n" : "\n";
     }

@@ -47,7 +47,8 @@ TEST(ConceptionSurvey, TheReportsQuartilesAgreeWithA200000FoalReference) {
             for (int q = 0; q < 3; ++q) {
                 const double level = kLevels[q];
                 const double value = percentile(reference[a], level);
-                const bool closeInValue = std::fabs(quartiles[q] - value) <= 0.01 * std::fabs(value);
+                const bool closeInValue =
+                    std::fabs(quartiles[q] - value) <= 0.01 * std::fabs(value);
                 const bool closeInRank = quartiles[q] >= percentile(reference[a], level - 0.01) &&
                                          quartiles[q] <= percentile(reference[a], level + 0.01);
                 EXPECT_TRUE(closeInValue || closeInRank)
@@ -94,12 +95,9 @@ TEST(SireComparison, KeepsTheLastThreeSiresOfOneDam) {
     const std::string a = test::damWith({});
     const std::string b = test::damWith({{1, 5}});
     const Step steps[] = {
-        {a, 4, {4}},
-        {a, 9, {4, 9}},
-        {a, 4, {9, 4}},  // looked at again: the newest
-        {a, 1, {9, 4, 1}},
-        {a, 7, {4, 1, 7}},  // a fourth: the oldest drops out
-        {b, 7, {7}},        // another dam: afresh
+        {a, 4, {4}},       {a, 9, {4, 9}},    {a, 4, {9, 4}},  // looked at again: the newest
+        {a, 1, {9, 4, 1}}, {a, 7, {4, 1, 7}},                  // a fourth: the oldest drops out
+        {b, 7, {7}},                                           // another dam: afresh
     };
     SireComparison c;
     for (const Step& s : steps) {

@@ -15,8 +15,8 @@
 namespace pekorina {
 namespace {
 
-const char* const kWindowNames[] = {"mKETO", "TT", "fKETO", "NAME",   "KETO",    "MAIN", "KEKA",
-                                    "LAST",  "NEWS", "RACE", "PR", "MEIKAN", "KEIREKI", "YOSO"};
+const char* const kWindowNames[] = {"mKETO", "TT",   "fKETO", "NAME", "KETO",   "MAIN",    "KEKA",
+                                    "LAST",  "NEWS", "RACE",  "PR",   "MEIKAN", "KEIREKI", "YOSO"};
 const char* const kTrackNames[] = {"open", "normal", "gaisen", "demo", "last"};
 const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
                                  "fanfale2", "Stop",    "stopWait"};
@@ -130,8 +130,8 @@ TEST(Flow, BackFromTheNamingAndTheCatalogueDrawsANewDam) {
     r.out.take();
     r.flow.startOver();
     EXPECT_EQ(r.flow.phase(), Phase::DamChoice);
-    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KETO", "close YOSO", "show mKETO",
-                                                      "close TT"}));
+    EXPECT_EQ(r.out.take(),
+              (std::vector<std::string>{"close KETO", "close YOSO", "show mKETO", "close TT"}));
     EXPECT_NE(r.g.damCode, first);
 
     r.flow.acceptDam();

@@ -47,10 +47,12 @@ TEST(OddsStop, AStopRuleEndsTheBatchWithWholeRacesOnly) {
 
     // Asked to stop before it starts: no race at all.
     std::atomic<bool> cancelled{true};
-    EXPECT_EQ(runRacesInParallel(race.g, race.f, 1, kMany, 2, {}, {Clock::time_point::max(), &cancelled})
-                  .races,
+    EXPECT_EQ(
+        runRacesInParallel(race.g, race.f, 1, kMany, 2, {}, {Clock::time_point::max(), &cancelled})
+            .races,
+        0);
+    EXPECT_EQ(runRacesInParallel(race.g, race.f, 1, kMany, 2, {}, {Clock::now(), nullptr}).races,
               0);
-    EXPECT_EQ(runRacesInParallel(race.g, race.f, 1, kMany, 2, {}, {Clock::now(), nullptr}).races, 0);
 
     // A deadline a little ahead: some races, all of them whole.
     const OddsTally byDeadline = runRacesInParallel(
@@ -63,7 +65,8 @@ TEST(OddsStop, AStopRuleEndsTheBatchWithWholeRacesOnly) {
     std::atomic<bool> cancel{false};
     OddsTally byCancel;
     std::thread batch([&] {
-        byCancel = runRacesInParallel(race.g, race.f, 1, kMany, 2, {}, {Clock::time_point::max(), &cancel});
+        byCancel = runRacesInParallel(race.g, race.f, 1, kMany, 2, {},
+                                      {Clock::time_point::max(), &cancel});
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     cancel = true;

@@ -149,4 +149,3 @@ TEST(Random, WeylDrawsSpreadEachPositionEvenlyOverTheRuns) {
 
 }  // namespace
 }  // namespace pekorina
-

@@ -6,11 +6,11 @@
 namespace pekorina::ui {
 
 // The windows, for registerWindows.
-WindowFactory damWindow();            // frmmKETO
-WindowFactory sireCatalogueWindow();  // frmTT
-WindowFactory sirePedigreeWindow();   // frmfKETO
-WindowFactory namingWindow();         // frmNAME
-WindowFactory pedigreeWindow();       // frmKETO
+WindowFactory damWindow();             // frmmKETO
+WindowFactory sireCatalogueWindow();   // frmTT
+WindowFactory sirePedigreeWindow();    // frmfKETO
+WindowFactory namingWindow();          // frmNAME
+WindowFactory pedigreeWindow();        // frmKETO
 WindowFactory breedingReportWindow();  // frmYOSO
 
 }  // namespace pekorina::ui

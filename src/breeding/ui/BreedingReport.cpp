@@ -104,7 +104,8 @@ void drawBoxPlot(QPainter& p, const QRect& cell, const Spread& v, const Scale& s
     p.setBrush(kBoxBlue);
     p.drawRect(QRectF(left, top, right - left, kBoxHeight));
     p.setPen(QPen(Qt::white, 2));
-    p.drawLine(QPointF(scale.x(v.median, cell), top + 1), QPointF(scale.x(v.median, cell), bottom - 1));
+    p.drawLine(QPointF(scale.x(v.median, cell), top + 1),
+               QPointF(scale.x(v.median, cell), bottom - 1));
 }
 
 // The font at its size, or smaller until the text fits the width: the longest sire names do not
@@ -132,7 +133,8 @@ void BreedingReport::refresh() {
             std::vector<Column> out;
             for (int row : sires) {
                 if (stop.load()) break;
-                out.push_back({row, surveyConceptions(row, dam, kReportFoals, surveySeed(row, dam))});
+                out.push_back(
+                    {row, surveyConceptions(row, dam, kReportFoals, surveySeed(row, dam))});
             }
             return out;
         },
@@ -183,8 +185,9 @@ void BreedingReport::paintEvent(QPaintEvent*) {
             const Scale scale = scaleOf(columns_, a);
             p.setFont(small);
             p.setPen(Qt::darkGray);
-            p.drawText(label.adjusted(0, kAbilityHeight / 2, 0, -2), Qt::AlignCenter,
-                       QStringLiteral("%1〜%2").arg(scale.low, 0, 'f', 1).arg(scale.high, 0, 'f', 1));
+            p.drawText(
+                label.adjusted(0, kAbilityHeight / 2, 0, -2), Qt::AlignCenter,
+                QStringLiteral("%1〜%2").arg(scale.low, 0, 'f', 1).arg(scale.high, 0, 'f', 1));
         }
         for (std::size_t i = 0; i < sires_.size(); ++i) {
             const QRect cell = cellRect(w, static_cast<int>(i), top, kAbilityHeight);
@@ -215,8 +218,8 @@ void BreedingReport::paintEvent(QPaintEvent*) {
             const QRect cell = cellRect(w, static_cast<int>(i), top, kBonusHeight + 1);
             drawCell(p, cell);
             const ConceptionSurvey& s = columns_[i].survey;
-            const double share = 100.0 * static_cast<double>(bonusFoals(s, b)) /
-                                 static_cast<double>(s.foals);
+            const double share =
+                100.0 * static_cast<double>(bonusFoals(s, b)) / static_cast<double>(s.foals);
             p.setPen(Qt::black);
             p.drawText(cell, Qt::AlignCenter, QStringLiteral("%1%").arg(share, 0, 'f', 1));
         }
@@ -232,11 +235,12 @@ bool BreedingReport::event(QEvent* e) {
             if (!cellRect(width(), static_cast<int>(i), abilityTop(a), kAbilityHeight).contains(at))
                 continue;
             const Spread& v = columns_[i].survey.abilities[a];
-            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(),
-                               QStringLiteral("最小 %1\n25%  %2\n中央 %3\n75%  %4\n最大 %5\n平均 %6")
-                                   .arg(number(v.min), number(v.q1), number(v.median),
-                                        number(v.q3), number(v.max), number(v.mean)),
-                               this);
+            QToolTip::showText(
+                static_cast<QHelpEvent*>(e)->globalPos(),
+                QStringLiteral("最小 %1\n25%  %2\n中央 %3\n75%  %4\n最大 %5\n平均 %6")
+                    .arg(number(v.min), number(v.q1), number(v.median), number(v.q3), number(v.max),
+                         number(v.mean)),
+                this);
             return true;
         }
     QToolTip::hideText();

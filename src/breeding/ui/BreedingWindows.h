@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
-
 #include <vector>
 
 #include "breeding/breeding.h"

@@ -115,7 +115,6 @@ class NewsWindow : public GameWindow {
         oddsRaces_->setText(QStringLiteral("模擬レース\n%1回").arg(t.races));
     }
 
-
     QLabel* cell(const QString& name, int slot, const QFont& font, QRect at, bool border) {
         QLabel* label = makeLabel(this, name, font, at);
         label->setAlignment(Qt::AlignCenter);

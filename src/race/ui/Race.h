@@ -21,6 +21,6 @@ inline constexpr const char* kOddsWorking = "計算中…";
 
 // The windows, for registerWindows.
 WindowFactory newsWindow(OddsPlan plan = {});  // frmNEWS
-WindowFactory raceWindow();  // frmRACE
+WindowFactory raceWindow();                    // frmRACE
 
 }  // namespace pekorina::ui

@@ -92,8 +92,8 @@ TEST(NewspaperOdds, ClosingEarlyLeavesNoThreadRunning) {
         SCOPED_TRACE(way == Way::Button ? "button" : "reset");
         TestGame t;
         // Far more races than a minute holds, and a minute to run them in.
-        t.shell->registerWindow(Win::NEWS,
-                                ui::newsWindow({.races = 10'000'000, .budget = std::chrono::minutes(1)}));
+        t.shell->registerWindow(
+            Win::NEWS, ui::newsWindow({.races = 10'000'000, .budget = std::chrono::minutes(1)}));
         newspaperWithOneStrongMouse(t);
         ASSERT_TRUE(QTest::qWaitFor([] { return oddsThreads() > 0; }, 5000));
 
