@@ -46,51 +46,67 @@ struct Windows {
     }
 };
 
-// Opens the newspaper of the long private race and runs the event loop until its figures are in.
-// A timer asks for the loop every millisecond; the longest gap between two of its ticks, less
-// the millisecond, is the longest the loop was held up while the races ran. Counters: open_ms
-// (the window made and filled, before the loop runs again; the longest), fill_ms (opening to
-// figures), races (what they rest on), max_stall_ms (over all iterations).
+// One newspaper of the long private race, from its opening to its figures.
+struct NewspaperRun {
+    double openMs = 0;   // the window made and filled, before the event loop runs again
+    double fillMs = 0;   // the opening to the figures
+    double stallMs = 0;  // the longest the event loop was held up meanwhile
+    long races = 0;      // what the figures rest on
+};
+
+// A timer asks for the event loop every millisecond; the longest gap between two of its ticks,
+// less the millisecond, is the longest the loop was held up while the races ran.
+NewspaperRun openNewspaper(Windows& w) {
+    NewspaperRun run;
+    QElapsedTimer clock;
+    clock.start();
+    w.game.flow.showForecast();
+    qint64 last = clock.nsecsElapsed();
+    run.openMs = static_cast<double>(last) / 1e6;
+    auto* cell = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblODDS(0)"));
+    auto* count = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblRUNS"));
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        run.stallMs = std::max(run.stallMs, static_cast<double>(now - last) / 1e6 - 1);
+        last = now;
+        if (cell->text() != QString::fromUtf8(ui::kOddsWorking)) loop.quit();
+    });
+    tick.start();
+    loop.exec();
+    run.fillMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    run.races = count->text().section(QLatin1Char('\n'), 1).chopped(1).toLong();
+    w.shell.close(Win::NEWS);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return run;
+}
+
+// Counters: fill_ms (mean), races, max_stall_ms and open_ms (the longest of the iterations), and
+// first_stall_ms, the longest hold-up the first newspaper of the process met: its first paint
+// lays out the game's fonts, once, as any window's first paint does. The iterations come after it.
 void runNewspaper(benchmark::State& state, ui::OddsPlan plan) {
     Windows w;
     w.shell.registerWindow(Win::NEWS, ui::newsWindow(plan));
     bench::longPrivateRace(w.game.state, w.game.field);
+    const NewspaperRun first = openNewspaper(w);
     double fillMs = 0;
     double maxStallMs = 0;
     double maxOpenMs = 0;
     long races = 0;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        w.game.flow.showForecast();
-        qint64 last = clock.nsecsElapsed();
-        maxOpenMs = std::max(maxOpenMs, static_cast<double>(last) / 1e6);
-        double stall = 0;
-        auto* cell = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblODDS(0)"));
-        auto* count = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblRUNS"));
-        QEventLoop loop;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        tick.setInterval(1);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            stall = std::max(stall, static_cast<double>(now - last) / 1e6 - 1);
-            last = now;
-            if (cell->text() != QString::fromUtf8(ui::kOddsWorking)) loop.quit();
-        });
-        tick.start();
-        loop.exec();
-        fillMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        maxStallMs = std::max(maxStallMs, stall);
-        races = count->text().section(QLatin1Char('\n'), 1).chopped(1).toLong();
-        state.PauseTiming();
-        w.shell.close(Win::NEWS);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
+        const NewspaperRun run = openNewspaper(w);
+        fillMs += run.fillMs;
+        maxStallMs = std::max(maxStallMs, run.stallMs);
+        maxOpenMs = std::max(maxOpenMs, run.openMs);
+        races = run.races;
     }
     state.counters["fill_ms"] = fillMs / static_cast<double>(state.iterations());
     state.counters["max_stall_ms"] = maxStallMs;
     state.counters["open_ms"] = maxOpenMs;
+    state.counters["first_stall_ms"] = first.stallMs;
     state.counters["races"] = static_cast<double>(races);
 }
 
