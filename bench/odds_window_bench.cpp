@@ -14,6 +14,7 @@
 #include "breeding/survey.h"
 #include "fields.h"
 #include "race/ui/Race.h"
+#include "shell/BackgroundWork.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 
@@ -73,7 +74,7 @@ NewspaperRun openNewspaper(Windows& w) {
         const qint64 now = clock.nsecsElapsed();
         run.stallMs = std::max(run.stallMs, static_cast<double>(now - last) / 1e6 - 1);
         last = now;
-        if (cell->text() != QString::fromUtf8(ui::kOddsWorking)) loop.quit();
+        if (cell->text() != QString::fromUtf8(ui::kWorkingText)) loop.quit();
     });
     tick.start();
     loop.exec();

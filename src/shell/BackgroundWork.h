@@ -20,6 +20,9 @@
 
 namespace pekorina::ui {
 
+// What a window shows where the figures of its work will come.
+inline constexpr const char* kWorkingText = "計算中…";
+
 class BackgroundWork {
   public:
     // The thread carries `name` (at most 15 bytes) and runs at a lower priority than the game's

@@ -195,7 +195,7 @@ void BreedingReport::paintEvent(QPaintEvent*) {
             p.setFont(small);
             p.setPen(Qt::black);
             if (!ready) {
-                p.drawText(cell, Qt::AlignCenter, QString::fromUtf8(kSurveyWorking));
+                p.drawText(cell, Qt::AlignCenter, QString::fromUtf8(kWorkingText));
                 continue;
             }
             const Spread& v = columns_[i].survey.abilities[a];

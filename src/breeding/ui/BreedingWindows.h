@@ -72,9 +72,6 @@ class SirePedigree : public GameWindow {
     QLabel* comment_;
 };
 
-// The text of a sire's column while his figures are worked out.
-inline constexpr const char* kSurveyWorking = "計算中…";
-
 // frmYOSO: the breeding report. For each sire of the comparison (Flow::comparison), oldest
 // first, the spread of the foal's four abilities over kReportFoals conceptions with the dam, as
 // box plots on one scale per ability, and the share of foals that get each bonus. The figures are

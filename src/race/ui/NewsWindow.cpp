@@ -93,7 +93,7 @@ class NewsWindow : public GameWindow {
     // can race with it.
     void startOdds() {
         oddsStarted_ = true;
-        for (QLabel* l : odds_) l->setText(QString::fromUtf8(kOddsWorking));
+        for (QLabel* l : odds_) l->setText(QString::fromUtf8(kWorkingText));
         const auto deadline = std::chrono::steady_clock::now() + plan_.budget;
         const int jobs = plan_.jobs > 0
                              ? plan_.jobs

@@ -16,9 +16,6 @@ struct OddsPlan {
     int jobs = 0;
 };
 
-// The text an odds cell shows while the races run.
-inline constexpr const char* kOddsWorking = "計算中…";
-
 // The windows, for registerWindows.
 WindowFactory newsWindow(OddsPlan plan = {});  // frmNEWS
 WindowFactory raceWindow();                    // frmRACE

@@ -16,6 +16,7 @@
 
 #include "privaterace/privateRace.h"
 #include "race/ui/Race.h"
+#include "shell/BackgroundWork.h"
 #include "support/TestGame.h"
 
 namespace pekorina {
@@ -61,12 +62,12 @@ TEST(NewspaperOdds, TheFarStrongerMouseGetsTheLargestShareAndTheSharesAddUpTo100
     // out.
     ASSERT_NE(oddsCell(t, 0), nullptr);
     for (int s = 0; s < kRunnerCount; ++s)
-        EXPECT_EQ(oddsCell(t, s)->text(), QString::fromUtf8(ui::kOddsWorking));
+        EXPECT_EQ(oddsCell(t, s)->text(), QString::fromUtf8(ui::kWorkingText));
     EXPECT_EQ(control<QLabel>(t, Win::NEWS, QStringLiteral("lblNAME(3)"))->text(), "ツヨシ");
     EXPECT_EQ(control<QLabel>(t, Win::NEWS, QStringLiteral("lblMARK(12)"))->text(), "○");
 
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return oddsCell(t, 0)->text() != QString::fromUtf8(ui::kOddsWorking); }, 10000));
+        [&] { return oddsCell(t, 0)->text() != QString::fromUtf8(ui::kWorkingText); }, 10000));
     std::array<int, kRunnerCount> percents{};
     const QRegularExpression shown(QStringLiteral("^勝率 (\\d+)%$"));
     for (int s = 0; s < kRunnerCount; ++s) {
