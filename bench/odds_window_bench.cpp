@@ -123,6 +123,33 @@ void BM_NewspaperOddsWholeBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_NewspaperOddsWholeBatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The newspaper closed while its races run: how long the close holds the game's thread, the
+// races stopped and their threads joined (close_ms, the longest of the iterations).
+void BM_NewspaperClosedEarly(benchmark::State& state) {
+    Windows w;
+    w.shell.registerWindow(
+        Win::NEWS, ui::newsWindow({.races = 10'000'000, .budget = std::chrono::minutes(1)}));
+    bench::longPrivateRace(w.game.state, w.game.field);
+    double maxCloseMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.game.flow.showForecast();
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        w.shell.close(Win::NEWS);
+        maxCloseMs = std::max(maxCloseMs, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["close_ms"] = maxCloseMs;
+}
+BENCHMARK(BM_NewspaperClosedEarly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 // The breeding report's figures for one sire: 2,000 conceptions with a dam as the game draws one.
 void BM_BreedingReportSurvey(benchmark::State& state) {
     SeededRandom r(99, 2);
