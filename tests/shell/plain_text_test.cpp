@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "book/ui/BookWindows.h"
 #include "breeding/ui/Breeding.h"
 #include "files/registration.h"
 #include "state/text.h"
@@ -92,8 +94,8 @@ void expectPlain(QLabel* label, const QString& text) {
 }
 
 // Six hostile names race each other: each is shown in the registration window as its file is
-// highlighted, then in the newspaper and the results. Nothing but the registration files is
-// opened, although one name points an image at a picture lying beside them.
+// highlighted, then in the newspaper, the results and the stud book. Nothing but the registration
+// files is opened, although one name points an image at a picture lying beside them.
 TEST(PlainText, NamesFromFilesShowTheirCharactersAndOpenNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -149,6 +151,36 @@ TEST(PlainText, NamesFromFilesShowTheirCharactersAndOpenNothing) {
     QStringList expected = names;
     expected.sort();
     EXPECT_EQ(shown, expected);
+
+    // The same files read into the stud book through its 登録ファイルを読む: the list and each
+    // mouse's page show the names as typed.
+    t.game.flow.dismissResults();
+    settle();
+    t.shell->action(Menu::BOOK)->trigger();
+    auto* book = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));
+    ASSERT_NE(book, nullptr);
+    for (int i = 0; i < names.size(); ++i) {
+        click(control<QAbstractButton>(t, Win::MEIKAN, QStringLiteral("comIN")));
+        auto* dialog = t.shell->findChild<QFileDialog*>(QStringLiteral("dlgPRV"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(dir.filePath(QStringLiteral("%1.prv").arg(i)));
+        static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
+        settle();
+    }
+    ASSERT_EQ(book->model().rowCount(), names.size());
+    t.shell->grab();
+    for (int row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        const QString name =
+            book->model().data(book->model().index(row, 0), Qt::DisplayRole).toString();
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+        book->view()->selectRow(row);
+        click(control<QAbstractButton>(t, Win::MEIKAN, QStringLiteral("comSHOW")));
+        ASSERT_TRUE(t.shell->isOpen(Win::KEIREKI));
+        t.shell->grab();
+        EXPECT_EQ(t.shell->frame(Win::KEIREKI)->windowTitle(), name + QStringLiteral("の経歴"));
+        expectPlain(control<QLabel>(t, Win::KEIREKI, QStringLiteral("lblNAME")), name);
+    }
 
     for (const QString& file : watch.opened())
         EXPECT_TRUE(file.endsWith(QStringLiteral(".prv"))) << file.toStdString();
