@@ -14,22 +14,22 @@ struct CueFlags {
     bool silentIfMissing = false;  // else a missing or unplayable file gives the default sound
 };
 
-struct CueSpec {
+struct CueSound {
     const char* file;
     CueFlags flags;
 };
 
 // The game's cues, by their file names in the program's directory.
-inline constexpr CueSpec kCuePeople1{"people1.wav", {false, true, true}};
-inline constexpr CueSpec kCuePeople2{"people2.wav", {false, true, true}};
-inline constexpr CueSpec kCuePeople3{"people3.wav", {false, true, true}};
-inline constexpr CueSpec kCueFanfare1{"fanfale1.wav", {false, false, true}};
-inline constexpr CueSpec kCueFanfare2{"fanfale2.wav", {false, false, true}};
-inline constexpr CueSpec kCueStop{"Stop.wav", {false, false, false}};
-inline constexpr CueSpec kCueStopWait{"stop.wav", {true, false, false}};
+inline constexpr CueSound kCuePeople1{"people1.wav", {false, true, true}};
+inline constexpr CueSound kCuePeople2{"people2.wav", {false, true, true}};
+inline constexpr CueSound kCuePeople3{"people3.wav", {false, true, true}};
+inline constexpr CueSound kCueFanfare1{"fanfale1.wav", {false, false, true}};
+inline constexpr CueSound kCueFanfare2{"fanfale2.wav", {false, false, true}};
+inline constexpr CueSound kCueStop{"Stop.wav", {false, false, false}};
+inline constexpr CueSound kCueStopWait{"stop.wav", {true, false, false}};
 
 // The file and the way of playing of each of the game's cues.
-constexpr const CueSpec& cueSpec(Cue cue) {
+constexpr const CueSound& cueSound(Cue cue) {
     switch (cue) {
         case Cue::People1:
             return kCuePeople1;

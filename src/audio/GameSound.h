@@ -19,8 +19,8 @@ class GameSound : public Sound {
     void playTrack(Track track) override { music_.playTrack(track); }
     void stopMusic() override { music_.stopMusic(); }
     void playCue(Cue cue) override {
-        const CueSpec& spec = cueSpec(cue);
-        cues_.play(g_.dataDir, spec.file, spec.flags);
+        const CueSound& sound = cueSound(cue);
+        cues_.play(g_.dataDir, sound.file, sound.flags);
     }
     void silenceCues() override { cues_.stopAll(); }
     void setMusicOff(bool off) override {

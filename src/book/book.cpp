@@ -117,22 +117,19 @@ constexpr const char* kUnknownSireMessage = "父チュウが分からないの�
 constexpr const char* kNoPedigreeMessage = "血統が分からないので繁殖入りできません";
 constexpr const char* kNoMouseMessage = "このチュウは名鑑にいません";
 
-std::string nowText() {
+// The local time now, in a strftime format.
+std::string nowAs(const char* format) {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    std::strftime(buf, sizeof buf, format, &tm);
     return buf;
 }
 
-std::string stampText() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
+// When a row was written, as the stud book shows it.
+std::string nowText() {
+    return nowAs("%Y-%m-%d %H:%M");
 }
 
 // Why the file at `path` cannot be a book, from what it is; empty when it may be one (or is
@@ -153,7 +150,7 @@ std::int64_t fileSize(const std::string& path) {
 
 // Renames the file (and a journal beside it) out of the way; the new name, or empty.
 std::string moveAside(const std::string& path) {
-    const std::string base = path + ".broken-" + stampText();
+    const std::string base = path + ".broken-" + nowAs("%Y%m%d-%H%M%S");
     std::string to = base;
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(to, ec)); ++n)

@@ -5,6 +5,7 @@
 
 #include "state/GameState.h"
 #include "state/random.h"
+#include "state/text.h"
 
 namespace pekorina {
 
@@ -64,15 +65,10 @@ ConceptionSurvey surveyConceptions(int sireRow, const std::string& damCode, long
 }
 
 std::uint64_t surveySeed(int sireRow, const std::string& damCode) {
-    // FNV-1a over the row and the dam's digits.
-    std::uint64_t h = 0xCBF29CE484222325u;
-    auto mix = [&h](unsigned char c) {
-        h ^= c;
-        h *= 0x100000001B3u;
-    };
-    mix(static_cast<unsigned char>(sireRow));
-    for (char c : damCode) mix(static_cast<unsigned char>(c));
-    return h;
+    Fnv1a64 h;
+    h.add(static_cast<unsigned char>(sireRow));
+    h.add(damCode);
+    return h.value();
 }
 
 void compareSire(SireComparison& c, const std::string& damCode, int sireRow) {

@@ -42,6 +42,13 @@ struct ConceptionSurvey {
     FoalResult mating;
 };
 
+// The bonuses in the order they are shown: the outcross bonus, its one- and five-coincidence
+// extras, then the single-coincidence bonus; how many foals got each.
+inline constexpr int kBonusCount = 4;
+inline std::array<long, kBonusCount> bonusCounts(const ConceptionSurvey& s) {
+    return {s.outcrossBonus, s.singleFactorBonus, s.fiveSinglesBonus, s.singleMatchBonus};
+}
+
 // Conceives `foals` (at least 1) foals of catalogue row sireRow. Foal n draws from
 // WeylRandom(seed, n), whose draws spread evenly over the foals: first its dam when damCode is
 // empty (a new random dam for every foal), then its conception. A survey of 2,000 foals so puts

@@ -318,10 +318,12 @@ void Shell::registerWindow(Win id, WindowFactory create) {
 void Shell::modeChanged(Mode mode) {
     for (const MenuState& s : kMenuStates) {
         if (s.mode != mode) continue;
-        for (std::size_t i = 0; i < std::size(kModeItems); ++i)
-            setEnabled(kModeItems[i], s.enabled[i]);
-        if (s.enabled[1])
-            setEnabled(Menu::CONTINUE, game_.book && game_.book->hasCareerInProgress());
+        for (std::size_t i = 0; i < std::size(kModeItems); ++i) {
+            bool enabled = s.enabled[i];
+            if (enabled && kModeItems[i] == Menu::CONTINUE)
+                enabled = game_.book && game_.book->hasCareerInProgress();
+            setEnabled(kModeItems[i], enabled);
+        }
     }
 }
 

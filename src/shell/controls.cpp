@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QUrl>
 
@@ -48,6 +49,13 @@ QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString
     QObject::connect(open, &QPushButton::clicked,
                      [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
     return box;
+}
+
+QMessageBox* tellFileWritten(QWidget* parent, const FileResult& result, const std::string& appDir) {
+    const QString message = QString::fromStdString(result.message);
+    if (!result.ok()) return showMessage(parent, message);
+    return showFileWritten(parent, message,
+                           QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(appDir))));
 }
 
 QSize clientSize(Win id) {

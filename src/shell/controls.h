@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "files/safeFile.h"
 #include "shell/Windows.h"
 
 namespace pekorina::ui {
@@ -30,6 +32,11 @@ inline constexpr const char* kNoCaption = "いいえ";
 // and beside OK a button that opens that folder in the desktop's file manager.
 QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString& folder);
 inline constexpr const char* kOpenFolderCaption = "フォルダを開く";
+
+// What a file write tells the player: its failure in the game's message box, or the written-file
+// box naming the game's folder (appDir), where every file the game writes goes. An installed
+// game keeps it hidden in the player's home, where nobody would find the file unaided.
+QMessageBox* tellFileWritten(QWidget* parent, const FileResult& result, const std::string& appDir);
 
 // The client area of a child window, from its outer size in the window table.
 QSize clientSize(Win id);

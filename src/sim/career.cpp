@@ -285,15 +285,14 @@ class Career {
 
 // Which script and numbers a kept career was played from: a resumed run must be given the same.
 std::string fingerprint(const std::string& script, const std::string& randoms) {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    auto add = [&h](const std::string& text) {
-        for (const unsigned char c : text) h = (h ^ c) * 0x100000001b3u;
-        h = (h ^ 0xFF) * 0x100000001b3u;
-    };
-    add(script);
-    add(randoms);
+    Fnv1a64 h;
+    // Each text ends in a byte no UTF-8 text holds, so no two pairs of texts run together.
+    for (const std::string* text : {&script, &randoms}) {
+        h.add(*text);
+        h.add(static_cast<unsigned char>(0xFF));
+    }
     char buf[32];
-    std::snprintf(buf, sizeof buf, "fnv1a64 %016llx", static_cast<unsigned long long>(h));
+    std::snprintf(buf, sizeof buf, "fnv1a64 %016llx", static_cast<unsigned long long>(h.value()));
     return buf;
 }
 
@@ -381,7 +380,8 @@ int runCareer(const std::vector<std::string>& args) {
     if (int status = parseArguments("career", args, options, operands); status != kExitOk)
         return status;
     if (operands.size() != 2 || (!saveDb.empty() && !resumeDb.empty())) {
-        std::fprintf(stderr, "usage: pekorina-sim career [--save DB | --resume DB] SCRIPT RANDOMS\n");
+        std::fprintf(stderr,
+                     "usage: pekorina-sim career [--save DB | --resume DB] SCRIPT RANDOMS\n");
         return kExitBadInput;
     }
     const std::string& scriptPath = operands[0];

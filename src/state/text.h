@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -28,6 +29,20 @@ bool parseWhole(std::string_view text, T& out) {
     out = value;
     return true;
 }
+
+// 64-bit FNV-1a over the bytes given: a quick fingerprint of a text that comes out the same on
+// every machine. Not for secrets.
+class Fnv1a64 {
+  public:
+    void add(unsigned char byte) { hash_ = (hash_ ^ byte) * 0x100000001B3u; }
+    void add(std::string_view bytes) {
+        for (const char c : bytes) add(static_cast<unsigned char>(c));
+    }
+    std::uint64_t value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 0xCBF29CE484222325u;
+};
 
 // Appends the shortest text that reads back to the same double.
 void appendShortest(std::string& out, double v);

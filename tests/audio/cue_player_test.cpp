@@ -100,7 +100,7 @@ TEST_F(CuePlayerTest, EachCueComesToItsFileTheBeepOrSilence) {
     const struct {
         const char* name;
         const char* fileInDir;  // nullptr: the folder is empty
-        CueSpec cue;
+        CueSound cue;
         Sound sound;
         const char* plays;  // the file that plays, when it is the cue's own
         bool loop;

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -98,6 +99,12 @@ template <class T>
 T* control(const TestGame& t, Win id, const QString& name) {
     QWidget* w = t.shell->find(id);
     return w ? w->findChild<T*>(name) : nullptr;
+}
+
+// The text of a label of an open window, or "<missing>" when there is no such label.
+inline QString labelText(const TestGame& t, Win id, const char* name) {
+    const QLabel* l = control<QLabel>(t, id, QString::fromLatin1(name));
+    return l ? l->text() : QStringLiteral("<missing>");
 }
 
 // Deletes the windows closed so far, as the event loop would after the event that closed them.

@@ -4,8 +4,6 @@
 
 #include "book/ui/BookPageWindow.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableWidget>
@@ -41,8 +39,7 @@ QString damWord(int generationsBack) {
 }
 
 QString nameOfAncestor(int number) {
-    return QString::fromUtf8(ancestorAt(number).ancestorName.data(),
-                             static_cast<int>(ancestorAt(number).ancestorName.size()));
+    return QString::fromUtf8(ancestorAt(number).ancestorName);
 }
 
 QString dateOf(int week) {
@@ -184,22 +181,13 @@ QString BookPageWindow::caption() const {
 }
 
 void BookPageWindow::keepAsDam() {
-    tell(game_.book->writeHomeMadeDam(mouse_.id, game_.state.appDir));
+    const std::string& appDir = game_.state.appDir;
+    tellFileWritten(game_.shell, game_.book->writeHomeMadeDam(mouse_.id, appDir), appDir);
 }
 
 void BookPageWindow::writeRegistration() {
-    tell(game_.book->writeRegistration(mouse_.id, game_.state.appDir));
-}
-
-void BookPageWindow::tell(const FileResult& r) {
-    const QString message = QString::fromStdString(r.message);
-    if (!r.ok()) {
-        showMessage(game_.shell, message);
-        return;
-    }
-    showFileWritten(
-        game_.shell, message,
-        QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(game_.state.appDir))));
+    const std::string& appDir = game_.state.appDir;
+    tellFileWritten(game_.shell, game_.book->writeRegistration(mouse_.id, appDir), appDir);
 }
 
 void BookPageWindow::deleteMouse() {

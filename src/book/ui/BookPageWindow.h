@@ -30,7 +30,6 @@ class BookPageWindow : public GameWindow {
     void keepAsDam();
     void writeRegistration();
     void deleteMouse();
-    void tell(const FileResult& r);
 
     Game& game_;
     BookMouse mouse_;

@@ -26,16 +26,10 @@ constexpr int kBoxHeight = 16;
 
 constexpr const char* kAbilityNames[kAbilityCount] = {"スピード", "スタミナ", "加速", "末脚"};
 // The two extras belong to the outcross bonus, hence indented under it.
-constexpr const char* kBonusNames[4] = {"アウトブリード", "　1本クロス", "　5本クロス",
-                                        "単独クロス"};
+constexpr const char* kBonusNames[kBonusCount] = {"アウトブリード", "　1本クロス", "　5本クロス",
+                                                  "単独クロス"};
 
 const QColor kBoxBlue(0x00, 0x00, 0xFF);  // the 父 cells' blue
-
-long bonusFoals(const ConceptionSurvey& s, int bonus) {
-    const long counts[4] = {s.outcrossBonus, s.singleFactorBonus, s.fiveSinglesBonus,
-                            s.singleMatchBonus};
-    return counts[bonus];
-}
 
 QString number(double v) {
     return QString::number(v, 'f', 2);
@@ -165,9 +159,8 @@ void BreedingReport::paintEvent(QPaintEvent*) {
         const QRect r = cellRect(w, static_cast<int>(i), kMargin, kHeaderHeight);
         p.fillRect(r.adjusted(1, 0, -1, 0), Qt::black);
         p.setPen(Qt::white);
-        const QString name = QString::fromUtf8(
-            sireCatalogue[static_cast<std::size_t>(sires_[i])].sireName.data(),
-            static_cast<int>(sireCatalogue[static_cast<std::size_t>(sires_[i])].sireName.size()));
+        const QString name =
+            QString::fromUtf8(sireCatalogue[static_cast<std::size_t>(sires_[i])].sireName);
         p.setFont(fitted(bold, name, r.width() - 4));
         p.drawText(r, Qt::AlignCenter, name);
     }
@@ -181,8 +174,8 @@ void BreedingReport::paintEvent(QPaintEvent*) {
         p.drawText(label.adjusted(0, 4, 0, -kAbilityHeight / 2), Qt::AlignCenter,
                    QString::fromUtf8(kAbilityNames[a]));
         const bool ready = !columns_.empty();
+        const Scale scale = ready ? scaleOf(columns_, a) : Scale{};
         if (ready) {
-            const Scale scale = scaleOf(columns_, a);
             p.setFont(small);
             p.setPen(Qt::darkGray);
             p.drawText(
@@ -199,7 +192,7 @@ void BreedingReport::paintEvent(QPaintEvent*) {
                 continue;
             }
             const Spread& v = columns_[i].survey.abilities[a];
-            drawBoxPlot(p, cell, v, scaleOf(columns_, a));
+            drawBoxPlot(p, cell, v, scale);
             p.setPen(Qt::black);
             p.drawText(cell.adjusted(0, kBoxTop + kBoxHeight + 2, 0, -2), Qt::AlignCenter,
                        QStringLiteral("中央 %1").arg(number(v.median)));
@@ -207,7 +200,7 @@ void BreedingReport::paintEvent(QPaintEvent*) {
     }
 
     // The bonus rows: the share of the foals that get each bonus.
-    for (int b = 0; b < 4; ++b) {
+    for (int b = 0; b < kBonusCount; ++b) {
         const int top = bonusTop(b);
         p.setPen(Qt::black);
         p.setFont(small);
@@ -219,7 +212,7 @@ void BreedingReport::paintEvent(QPaintEvent*) {
             drawCell(p, cell);
             const ConceptionSurvey& s = columns_[i].survey;
             const double share =
-                100.0 * static_cast<double>(bonusFoals(s, b)) / static_cast<double>(s.foals);
+                100.0 * static_cast<double>(bonusCounts(s)[b]) / static_cast<double>(s.foals);
             p.setPen(Qt::black);
             p.drawText(cell, Qt::AlignCenter, QStringLiteral("%1%").arg(share, 0, 'f', 1));
         }

@@ -1,7 +1,5 @@
 // frmLAST: the mouse retires. It can be registered, kept as the next dam, or both.
 
-#include <QDir>
-#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -112,10 +110,12 @@ class RetirementWindow : public GameWindow {
         };
         connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this,
                 [this] { game_.flow.finishCareer(); });
-        connect(button("comTR", "登録する", 46), &QPushButton::clicked, this,
-                [this] { tell(game_.flow.writeRegistration()); });
-        connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this,
-                [this] { tell(game_.flow.keepAsDam()); });
+        connect(button("comTR", "登録する", 46), &QPushButton::clicked, this, [this] {
+            tellFileWritten(game_.shell, game_.flow.writeRegistration(), game_.state.appDir);
+        });
+        connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this, [this] {
+            tellFileWritten(game_.shell, game_.flow.keepAsDam(), game_.state.appDir);
+        });
     }
 
     void refresh() override {
@@ -135,19 +135,6 @@ class RetirementWindow : public GameWindow {
         farewell_->adjustSize();
         const int top = kFace.center().y() + 1 - farewell_->height() / 2;
         farewell_->move(farewell_->x(), std::clamp(top, 40, kClientHeight - farewell_->height()));
-    }
-
-    // A written file names the folder it went into: an installed game keeps its files in a
-    // hidden per-user folder the player would otherwise have to hunt for to share the mouse.
-    void tell(const FileResult& r) {
-        const QString message = QString::fromStdString(r.message);
-        if (!r.ok()) {
-            showMessage(game_.shell, message);
-            return;
-        }
-        showFileWritten(
-            game_.shell, message,
-            QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(game_.state.appDir))));
     }
 
     Game& game_;

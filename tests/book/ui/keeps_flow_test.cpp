@@ -20,12 +20,8 @@ namespace {
 
 using test::click;
 using test::control;
+using test::labelText;
 using test::TestGame;
-
-QString label(TestGame& t, Win id, const char* name) {
-    QLabel* l = control<QLabel>(t, id, QString::fromLatin1(name));
-    return l ? l->text() : QStringLiteral("<missing>");
-}
 
 void startNamedCareer(TestGame& t) {
     t.shell->action(Menu::NEW)->trigger();
@@ -73,8 +69,8 @@ TEST(KeepsFlow, ADroppedCareerComesBackAtItsWeekAndAFarewellEndsIt) {
         EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
         for (int i = 0; i < 2; ++i)
             click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
-        days = label(t, Win::MAIN, "lblDAYS");
-        mood = label(t, Win::MAIN, "lblMES");
+        days = labelText(t, Win::MAIN, "lblDAYS");
+        mood = labelText(t, Win::MAIN, "lblMES");
         before = t.game.state;
         ASSERT_EQ(before.week, 2);
         // Dropped as a crash drops it: nothing is closed, nothing is told.
@@ -83,8 +79,8 @@ TEST(KeepsFlow, ADroppedCareerComesBackAtItsWeekAndAFarewellEndsIt) {
     ASSERT_TRUE(t.shell->action(Menu::CONTINUE)->isEnabled());
     t.shell->action(Menu::CONTINUE)->trigger();
     ASSERT_TRUE(t.shell->isOpen(Win::MAIN));
-    EXPECT_EQ(label(t, Win::MAIN, "lblDAYS"), days);
-    EXPECT_EQ(label(t, Win::MAIN, "lblMES"), mood);
+    EXPECT_EQ(labelText(t, Win::MAIN, "lblDAYS"), days);
+    EXPECT_EQ(labelText(t, Win::MAIN, "lblMES"), mood);
     const GameState& g = t.game.state;
     EXPECT_EQ(g.week, before.week);
     EXPECT_EQ(g.condition, before.condition);
@@ -151,7 +147,7 @@ TEST(KeepsFlow, ARetiredMouseComesBackFromTheStudBookAsTheDam) {
     click(control<QAbstractButton>(t, Win::MEIKAN, QStringLiteral("comSHOW")));
     ASSERT_TRUE(t.shell->isOpen(Win::KEIREKI));
     EXPECT_EQ(t.shell->frame(Win::KEIREKI)->windowTitle(), QStringLiteral("ハヤテの経歴"));
-    EXPECT_EQ(label(t, Win::KEIREKI, "lblDATA"), QStringLiteral("第1世代　ランクＤ　0戦0勝"));
+    EXPECT_EQ(labelText(t, Win::KEIREKI, "lblDATA"), QStringLiteral("第1世代　ランクＤ　0戦0勝"));
     click(control<QAbstractButton>(t, Win::KEIREKI, QStringLiteral("comIN")));
     EXPECT_TRUE(
         test::dismissMessage(t, 1).startsWith(QString::fromUtf8(kHomeMadeDamWrittenMessage)));

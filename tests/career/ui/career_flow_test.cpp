@@ -33,12 +33,8 @@ namespace {
 using test::click;
 using test::control;
 using test::dismissMessage;
+using test::labelText;
 using test::TestGame;
-
-QString text(TestGame& t, Win id, const char* name) {
-    QLabel* l = control<QLabel>(t, id, QString::fromLatin1(name));
-    return l ? l->text() : QStringLiteral("<missing>");
-}
 
 void clickOption(TestGame& t, int option) {
     click(control<QRadioButton>(t, Win::MAIN, QStringLiteral("optTYOKYO(%1)").arg(option)));
@@ -77,11 +73,11 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     startNamedCareer(t, QStringLiteral("ハヤテ"));
 
     QWidget* week = t.shell->find(Win::MAIN);
-    EXPECT_EQ(text(t, Win::MAIN, "lblDAYS"), QStringLiteral(" 1月  1週です"));
-    EXPECT_EQ(text(t, Win::MAIN, "lblKY"), QStringLiteral("今週のレースは短距離戦です"));
-    EXPECT_EQ(text(t, Win::MAIN, "Label2"), QStringLiteral("ハヤテのランク"));
-    EXPECT_EQ(text(t, Win::MAIN, "lblLANK"), QStringLiteral("Ｄ"));
-    EXPECT_EQ(text(t, Win::MAIN, "lblMES"), QStringLiteral("好調チュウ！"));
+    EXPECT_EQ(labelText(t, Win::MAIN, "lblDAYS"), QStringLiteral(" 1月  1週です"));
+    EXPECT_EQ(labelText(t, Win::MAIN, "lblKY"), QStringLiteral("今週のレースは短距離戦です"));
+    EXPECT_EQ(labelText(t, Win::MAIN, "Label2"), QStringLiteral("ハヤテのランク"));
+    EXPECT_EQ(labelText(t, Win::MAIN, "lblLANK"), QStringLiteral("Ｄ"));
+    EXPECT_EQ(labelText(t, Win::MAIN, "lblMES"), QStringLiteral("好調チュウ！"));
     EXPECT_TRUE(control<QRadioButton>(t, Win::MAIN, QStringLiteral("optTYOKYO(3)"))->isChecked());
     auto* anime = control<QTimer>(t, Win::MAIN, QStringLiteral("timANIME"));
     ASSERT_NE(anime, nullptr);
@@ -110,9 +106,10 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
         ASSERT_EQ(g.conditionTrend, model.conditionTrend);
         ASSERT_DOUBLE_EQ(g.stamina, model.stamina);
         if (w == 0) {
-            EXPECT_EQ(text(t, Win::MAIN, "lblDAYS"), QStringLiteral(" 1月  2週です"));
-            EXPECT_EQ(text(t, Win::MAIN, "lblKY"), QStringLiteral("今週のレースは中距離戦です"));
-            EXPECT_EQ(text(t, Win::MAIN, "lblMES"), QStringLiteral("いけるチュウ！"));
+            EXPECT_EQ(labelText(t, Win::MAIN, "lblDAYS"), QStringLiteral(" 1月  2週です"));
+            EXPECT_EQ(labelText(t, Win::MAIN, "lblKY"),
+                      QStringLiteral("今週のレースは中距離戦です"));
+            EXPECT_EQ(labelText(t, Win::MAIN, "lblMES"), QStringLiteral("いけるチュウ！"));
             EXPECT_EQ(anime->interval(), 61);
         }
     }
@@ -123,9 +120,9 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     EXPECT_EQ(t.shell->find(Win::MAIN), nullptr);
     ASSERT_NE(t.shell->find(Win::LAST), nullptr);
     EXPECT_EQ(t.lastTrack(), "last");
-    EXPECT_EQ(text(t, Win::LAST, "lblRACE"), QStringLiteral(" 0戦"));
-    EXPECT_EQ(text(t, Win::LAST, "lblWIN"), QStringLiteral(" 0勝"));
-    EXPECT_EQ(text(t, Win::LAST, "lblMES"), QStringLiteral("ふぅ"));
+    EXPECT_EQ(labelText(t, Win::LAST, "lblRACE"), QStringLiteral(" 0戦"));
+    EXPECT_EQ(labelText(t, Win::LAST, "lblWIN"), QStringLiteral(" 0勝"));
+    EXPECT_EQ(labelText(t, Win::LAST, "lblMES"), QStringLiteral("ふぅ"));
     EXPECT_TRUE(t.shell->action(Menu::KETO)->isEnabled()) << "the career's menu stays";
 
     auto* registerButton = control<QAbstractButton>(t, Win::LAST, QStringLiteral("comTR"));
@@ -231,7 +228,8 @@ class PaintLog : public QObject {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Paint) paints.emplace_back(o, static_cast<QPaintEvent*>(e)->rect());
+        if (e->type() == QEvent::Paint)
+            paints.emplace_back(o, static_cast<QPaintEvent*>(e)->rect());
         return false;
     }
 };
@@ -414,7 +412,7 @@ TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
         EXPECT_TRUE(
             control<QRadioButton>(t, Win::MAIN, QStringLiteral("optTYOKYO(3)"))->isChecked())
             << "a fresh week window after a race";
-        EXPECT_EQ(text(t, Win::MAIN, "lblLANK"), QStringLiteral("Ｂ"));
+        EXPECT_EQ(labelText(t, Win::MAIN, "lblLANK"), QStringLiteral("Ｂ"));
     }
 }
 

@@ -37,8 +37,7 @@ T* control(TestGame& t, const char* name) {
 }
 
 QString label(TestGame& t, const char* name) {
-    auto* l = control<QLabel>(t, name);
-    return l ? l->text() : QStringLiteral("<missing>");
+    return test::labelText(t, Win::PR, name);
 }
 
 QString pathOf(const QTreeWidgetItem* item) {
