@@ -109,9 +109,7 @@ void Flow::resetGame() {
     resetRecords(g_);
     phase_ = Phase::Idle;
     comparison_ = {};
-    for (Win w : {Win::fKETO, Win::KEKA, Win::KETO, Win::LAST, Win::MAIN, Win::mKETO, Win::NAME,
-                  Win::NEWS, Win::PR, Win::RACE, Win::TT, Win::YOSO})
-        out().close(w);
+    for (Win w : kResetCloseOrder) out().close(w);
     setMode(Mode::Idle);
 }
 

@@ -28,25 +28,32 @@ namespace pekorina {
 namespace {
 
 constexpr WindowInfo kWindows[] = {
-    {Win::mKETO, "frmmKETO", "母の血統", 266, 282, false, Placement::Centre},
-    {Win::TT, "frmTT", "父チュウを選んでくだチュウ！", 282, 306, false, Placement::Centre},
+    {Win::mKETO, "母の血統", 266, 282, false, Placement::Centre},
+    {Win::TT, "父チュウを選んでくだチュウ！", 282, 306, false, Placement::Centre},
     // One button row taller than the chart, its two buttons and the comment: 配合予想.
-    {Win::fKETO, "frmfKETO", "父の血統", 265, 287, false, Placement::Centre},
-    {Win::NAME, "frmNAME", "名前を付けてくだチュウ！", 265, 162, false, Placement::Centre},
-    {Win::KETO, "frmKETO", "チュウの血統", 291, 338, true, Placement::TopLeft},
-    {Win::MAIN, "frmMAIN", "頑張るチュウ！", 270, 247, false, Placement::Centre},
-    {Win::KEKA, "frmKEKA", "結果", 324, 183, true, Placement::Centre},
-    {Win::LAST, "frmLAST", "引退チュウ！", 322, 162, false, Placement::Centre},
+    {Win::fKETO, "父の血統", 265, 287, false, Placement::Centre},
+    {Win::NAME, "名前を付けてくだチュウ！", 265, 162, false, Placement::Centre},
+    {Win::KETO, "チュウの血統", 291, 338, true, Placement::TopLeft},
+    {Win::MAIN, "頑張るチュウ！", 270, 247, false, Placement::Centre},
+    {Win::KEKA, "結果", 324, 183, true, Placement::Centre},
+    {Win::LAST, "引退チュウ！", 322, 162, false, Placement::Centre},
     // Wider than the marks need by the column of each runner's chance to win.
-    {Win::NEWS, "frmNEWS", "新聞", 471, 180, true, Placement::Centre},
-    {Win::RACE, "frmRACE", "レースでちゅう！", 403, 303, false, Placement::Centre},
-    {Win::PR, "frmPR", "登録中でチュウ！", 446, 362, true, Placement::TopCentre},
-    {Win::MEIKAN, "frmMEIKAN", "チュウ名鑑", 560, 330, true, Placement::TopLeft},
-    {Win::KEIREKI, "frmKEIREKI", "チュウの経歴", 588, 365, true, Placement::TopLeft},
+    {Win::NEWS, "新聞", 471, 180, true, Placement::Centre},
+    {Win::RACE, "レースでちゅう！", 403, 303, false, Placement::Centre},
+    {Win::PR, "登録中でチュウ！", 446, 362, true, Placement::TopCentre},
+    {Win::MEIKAN, "チュウ名鑑", 560, 330, true, Placement::TopLeft},
+    {Win::KEIREKI, "チュウの経歴", 588, 365, true, Placement::TopLeft},
     // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach.
-    {Win::YOSO, "frmYOSO", "配合予想", 380, 318, true, Placement::TopRight},
+    {Win::YOSO, "配合予想", 380, 318, true, Placement::TopRight},
 };
 static_assert(std::size(kWindows) == static_cast<std::size_t>(Win::Count));
+static_assert(
+    [] {
+        for (int i = 0; i < kWindowCount; ++i)
+            if (kWindows[i].id != static_cast<Win>(i)) return false;
+        return true;
+    }(),
+    "the window table follows the order of Win");
 
 constexpr const char* kMusicOffSetting = "music/off";
 constexpr const char* kGeometrySetting = "mainWindow/geometry";
@@ -90,6 +97,10 @@ constexpr MenuState kMenuStates[] = {
 
 const WindowInfo& windowInfo(Win id) {
     return kWindows[index(id)];
+}
+
+QString designName(Win id) {
+    return QStringLiteral("frm") + QString::fromLatin1(windowRow(id).name);
 }
 
 void registerWindows(Shell& shell) {
@@ -256,6 +267,9 @@ void Shell::buildMenus() {
 }
 
 void Shell::startUp(const std::string& exeDir, const std::string& bookDir) {
+    // A window nobody can build would open blank in the middle of a game: refuse to start.
+    for (Win w : unregisteredWindows())
+        qFatal("no window is registered for frm%s", windowRow(w).name);
     game_.state.musicOff = 0;
     centreOnScreen();
     // What the player chose in an earlier run: the music, the main window's size and place.
@@ -315,6 +329,13 @@ void Shell::registerWindow(Win id, WindowFactory create) {
     factories_[index(id)] = std::move(create);
 }
 
+std::vector<Win> Shell::unregisteredWindows() const {
+    std::vector<Win> missing;
+    for (const WindowRow& row : kWindowRows)
+        if (!factories_[index(row.win)]) missing.push_back(row.win);
+    return missing;
+}
+
 void Shell::modeChanged(Mode mode) {
     for (const MenuState& s : kMenuStates) {
         if (s.mode != mode) continue;
@@ -336,7 +357,7 @@ QWidget* Shell::open(Win id) {
     if (QWidget* w = find(id)) return w;
     const WindowInfo& info = windowInfo(id);
     auto* sub = new ChildWindow(*this, id);
-    sub->setObjectName(QString::fromLatin1(info.objectName));
+    sub->setObjectName(designName(id));
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (info.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     sub->setWindowFlags(flags);
@@ -345,7 +366,7 @@ QWidget* Shell::open(Win id) {
     sub->setWindowTitle(QString::fromUtf8(info.caption));
     sub->setWindowIcon(windowIcon());
     const WindowFactory& create = factories_[index(id)];
-    QWidget* contents = create ? create(game_) : new QWidget;
+    QWidget* contents = create(game_);
     sub->setWidget(contents);
     area_->addSubWindow(sub, flags);
     sub->setFixedSize(info.width, info.height);

@@ -37,6 +37,8 @@ class Shell : public QMainWindow, public FlowOutput {
     // What opening the window builds (registerWindows supplies every window). Takes effect from
     // the next open; a window without one opens empty.
     void registerWindow(Win id, WindowFactory create);
+    // Windows without a factory; start-up refuses to run with any.
+    std::vector<Win> unregisteredWindows() const;
 
     // Opens the window (created fresh with its design values and placed) or returns the one open.
     QWidget* open(Win id);

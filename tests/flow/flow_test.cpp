@@ -15,8 +15,6 @@
 namespace pekorina {
 namespace {
 
-const char* const kWindowNames[] = {"mKETO", "TT",   "fKETO", "NAME", "KETO",   "MAIN",    "KEKA",
-                                    "LAST",  "NEWS", "RACE",  "PR",   "MEIKAN", "KEIREKI", "YOSO"};
 const char* const kTrackNames[] = {"open", "normal", "gaisen", "demo", "last"};
 const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
                                  "fanfale2", "Stop",    "stopWait"};
@@ -24,11 +22,9 @@ const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
 // Everything the road asks, one line a request.
 struct Recorder : FlowOutput {
     std::vector<std::string> log;
-    void show(Win w) override { log.push_back(std::string("show ") + kWindowNames[int(w)]); }
-    void close(Win w) override { log.push_back(std::string("close ") + kWindowNames[int(w)]); }
-    void moveToCorner(Win w) override {
-        log.push_back(std::string("corner ") + kWindowNames[int(w)]);
-    }
+    void show(Win w) override { log.push_back(std::string("show ") + windowRow(w).name); }
+    void close(Win w) override { log.push_back(std::string("close ") + windowRow(w).name); }
+    void moveToCorner(Win w) override { log.push_back(std::string("corner ") + windowRow(w).name); }
     void modeChanged(Mode m) override { log.push_back("mode " + std::to_string(int(m))); }
     void playTrack(Track t) override { log.push_back(std::string("track ") + kTrackNames[int(t)]); }
     void stopMusic() override { log.push_back("stop music"); }
@@ -320,7 +316,7 @@ TEST(Flow, ThePlayersCloseOfEachWindow) {
         r.flow.windowClosed(c.window);
         EXPECT_EQ(r.flow.phase(), c.after);
         ASSERT_FALSE(r.out.log.empty());
-        EXPECT_EQ(r.out.log.front(), std::string("close ") + kWindowNames[int(c.window)]);
+        EXPECT_EQ(r.out.log.front(), std::string("close ") + windowRow(c.window).name);
     }
 }
 

@@ -55,7 +55,7 @@ struct Flow {
 
     template <class T>
     T* control(Win id, const QString& name) const {
-        if (!window(id)) ADD_FAILURE() << windowInfo(id).objectName << " is not open";
+        if (!window(id)) ADD_FAILURE() << windowRow(id).name << " is not open";
         T* c = test::control<T>(t, id, name);
         if (window(id) && !c) ADD_FAILURE() << "no " << name.toStdString();
         return c;
