@@ -26,6 +26,7 @@ struct Recorder : FlowOutput {
     std::vector<std::string> log;
     void show(Win w) override { log.push_back(std::string("show ") + kWindowNames[int(w)]); }
     void close(Win w) override { log.push_back(std::string("close ") + kWindowNames[int(w)]); }
+    void update(Win w) override { log.push_back(std::string("update ") + kWindowNames[int(w)]); }
     void moveToCorner(Win w) override {
         log.push_back(std::string("corner ") + kWindowNames[int(w)]);
     }
@@ -187,9 +188,11 @@ TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
     EXPECT_EQ(r.g.week, kCareerWeeks);
     EXPECT_EQ(r.flow.phase(), Phase::Retirement);
     EXPECT_EQ(r.g.musicTrack, Track::Last);
-    const std::vector<std::string> tail(r.out.log.end() - 5, r.out.log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"close MAIN", "close RACE", "close KEKA",
-                                              "track last", "show LAST"}));
+    // An open stud book shows the mouse that has just joined it.
+    const std::vector<std::string> tail(r.out.log.end() - 7, r.out.log.end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"close MAIN", "close RACE", "close KEKA", "track last",
+                                        "show LAST", "update MEIKAN", "update KEIREKI"}));
     r.out.take();
     r.flow.finishCareer();
     EXPECT_EQ(r.flow.phase(), Phase::Idle);
