@@ -81,6 +81,19 @@ QRect cellRect(int clientWidth, int column, int top, int height) {
     return {kMargin + kLabelWidth + column * w, top, w, height};
 }
 
+// A sire's name as the header shows it: on one line when it fits, else on two of about equal
+// length, the second never starting with a small kana or a long mark.
+QString headerName(const QString& name, const QFontMetrics& fm, int width) {
+    if (fm.horizontalAdvance(name) <= width) return name;
+    static const QString kNoLineStart = QStringLiteral("ァィゥェォッャュョヮー");
+    const int half = static_cast<int>(name.size() + 1) / 2;
+    for (int d = 0; d < half; ++d)
+        for (int at : {half + d, half - d})
+            if (at > 0 && at < name.size() && !kNoLineStart.contains(name[at]))
+                return name.left(at) + QLatin1Char('\n') + name.mid(at);
+    return name;
+}
+
 QRect headerRect(int clientWidth, int column) {
     return cellRect(clientWidth, column, kMargin, kHeaderHeight);
 }
@@ -260,8 +273,9 @@ void BreedingReport::paintEvent(QPaintEvent*) {
         const QRect r = headerRect(w, static_cast<int>(i));
         p.fillRect(r.adjusted(1, 0, -1, 0), Qt::black);
         p.setPen(Qt::white);
-        p.drawText(r.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextWrapAnywhere,
-                   QString::fromUtf8(sireCatalogue[static_cast<std::size_t>(sires_[i])].sireName));
+        const QString name =
+            QString::fromUtf8(sireCatalogue[static_cast<std::size_t>(sires_[i])].sireName);
+        p.drawText(r, Qt::AlignCenter, headerName(name, QFontMetrics(bold), r.width() - 6));
     }
 
     // The ability rows: the name, then each sire's box plot on the row's scale and its median.
