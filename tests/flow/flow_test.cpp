@@ -199,6 +199,10 @@ TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
     std::vector<std::string> finish = kResetRequests;
     finish.push_back("close LAST");
     EXPECT_EQ(r.out.take(), finish);
+
+    // A mouse leaves the book from its page: the page goes, the list (if open) follows.
+    r.flow.bookMouseDeleted();
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KEIREKI", "update MEIKAN"}));
 }
 
 TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
