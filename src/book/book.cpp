@@ -112,6 +112,8 @@ static_assert(std::size(kMigrations) == kBookSchemaVersion);
 constexpr const char* kCheckedTables[] = {"career", "career_race", "script_run", "kept"};
 
 constexpr const char* kHomeMadeDamKey = "home_made_dam";
+// The mouse of the career kept at its retirement window, for 繁殖入り when it is taken up again.
+constexpr const char* kRetiredMouseKey = "retired_mouse";
 
 constexpr const char* kUnknownSireMessage = "父チュウが分からないので登録できません";
 constexpr const char* kNoPedigreeMessage = "血統が分からないので繁殖入りできません";
@@ -524,12 +526,42 @@ std::int64_t Book::retireCareer(const KeptCareer& c) {
                              "FROM career_race ORDER BY number");
         races.bind(1, id).run();
         db_.exec("DELETE FROM career_race");
+        // Still in progress: a game that ends before the retirement window is done with brings
+        // that window back, and the mouse is in the stud book once.
         KeptCareer done = c;
-        done.status = CareerStatus::Retired;
+        done.status = CareerStatus::InProgress;
         done.phase = Phase::Retirement;
         setCareerRow(done, false);
+        sql::Statement kept(db_, "INSERT OR REPLACE INTO kept (key, value) VALUES (?, ?)");
+        kept.bind(1, std::string_view(kRetiredMouseKey)).bind(2, id).run();
     });
     return ok ? id : 0;
+}
+
+bool Book::finishCareer() {
+    return writeAll(*this, [&] {
+        sql::Statement s(db_, "UPDATE career SET status = ? WHERE status = ? AND phase = ?");
+        s.bind(1, static_cast<int>(CareerStatus::Retired));
+        s.bind(2, static_cast<int>(CareerStatus::InProgress));
+        s.bind(3, static_cast<int>(Phase::Retirement)).run();
+        sql::Statement forget(db_, "DELETE FROM kept WHERE key = ?");
+        forget.bind(1, std::string_view(kRetiredMouseKey)).run();
+    });
+}
+
+std::int64_t Book::retiredMouse() {
+    try {
+        sql::Statement s(db_,
+                         "SELECT mouse.id FROM kept JOIN mouse ON mouse.id = kept.value "
+                         "JOIN career ON career.status = ? AND career.phase = ? "
+                         "WHERE kept.key = ?");
+        s.bind(1, static_cast<int>(CareerStatus::InProgress));
+        s.bind(2, static_cast<int>(Phase::Retirement));
+        s.bind(3, std::string_view(kRetiredMouseKey));
+        if (s.step()) return s.integer(0);
+    } catch (const sql::Error&) {
+    }
+    return 0;
 }
 
 bool Book::giveUpCareer() {

@@ -45,6 +45,7 @@ enum class CareerStatus { InProgress = 0, GivenUp = 1, Retired = 2 };
 
 // The career as it was last saved.
 struct KeptCareer {
+    // InProgress until the retirement window is done with (Retired) or the player gives it up.
     CareerStatus status = CareerStatus::InProgress;
     Phase phase = Phase::Week;  // Week, Results or Retirement
     GameState records;          // the career's fields (no folders, no music setting)
@@ -125,9 +126,14 @@ class Book {
     bool startCareer(const KeptCareer& career);
     // The career after an act; a race it ran goes with it.
     bool saveCareer(const KeptCareer& career, const BookRace* race = nullptr);
-    // The career ends in retirement: the mouse goes into the stud book with the career's races.
-    // Returns its id, or 0 on failure.
+    // The career's last week is over: the mouse goes into the stud book with the career's races,
+    // and the career stays in progress at its retirement window until finishCareer. Returns the
+    // mouse's id, or 0 on failure.
     std::int64_t retireCareer(const KeptCareer& career);
+    // The retirement window is done with: the career is over and nothing is left to take up.
+    bool finishCareer();
+    // The stud-book mouse of the career kept at its retirement window, 0 for none (or deleted).
+    std::int64_t retiredMouse();
     bool giveUpCareer();
     // Forgets the career and its script progress altogether.
     bool forgetCareer();

@@ -104,6 +104,8 @@ void Flow::showPedigree() {
 }
 
 void Flow::resetGame() {
+    // Leaving the retirement window, by its button or the menu, ends the career for good.
+    if (phase_ == Phase::Retirement) keep(KeepMoment::Finished);
     g_.musicTrack = Track::Open;
     out().playTrack(g_.musicTrack);
     resetRecords(g_);
@@ -128,8 +130,12 @@ void Flow::drawAnotherDam() {
 }
 
 FileResult Flow::takeHomeMadeDam() {
+    return takeHomeMadeDam(g_.appDir + kHomeMadeDamFile);
+}
+
+FileResult Flow::takeHomeMadeDam(const std::string& path) {
     out().close(Win::KETO);
-    FileResult r = loadHomeMadeDam(g_);
+    FileResult r = loadHomeMadeDam(g_, path);
     if (r.ok()) {
         damIsHomeMade_ = true;
         out().show(Win::mKETO);
@@ -214,6 +220,8 @@ void Flow::conceiveFoal() {
 }
 
 void Flow::backToCatalogue() {
+    // The report stays in the comparison for the next sire, but not on screen over the catalogue.
+    out().close(Win::YOSO);
     showSirePage();
     out().close(Win::fKETO);
 }
@@ -277,6 +285,9 @@ void Flow::retire() {
     phase_ = Phase::Retirement;
     out().show(Win::LAST);
     keep(KeepMoment::Retired);
+    // The mouse has joined the stud book.
+    out().update(Win::MEIKAN);
+    out().update(Win::KEIREKI);
 }
 
 void Flow::enterRace() {
@@ -406,7 +417,7 @@ void Flow::showBookPage(std::int64_t mouse) {
 
 void Flow::bookMouseDeleted() {
     out().close(Win::KEIREKI);
-    out().show(Win::MEIKAN);
+    out().update(Win::MEIKAN);
 }
 
 // --- Windows ----------------------------------------------------------------------------------

@@ -7,10 +7,17 @@
 #include "shell/Game.h"
 #include "shell/Shell.h"
 
+class QTranslator;
+
 namespace pekorina {
 
 // The real sound devices (FluidSynth and Qt Multimedia), made by the audio layer.
 std::unique_ptr<Sound> makeDeviceSound(GameState& g);
+
+// Qt's own texts (its file dialogs, the standard buttons of its boxes) in Japanese, from Qt's
+// translations installed with the system; the translator, owned by the application, or nullptr
+// when they are not installed.
+QTranslator* installQtTranslations();
 
 class GameRun {
   public:

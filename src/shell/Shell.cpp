@@ -38,13 +38,14 @@ constexpr WindowInfo kWindows[] = {
     {Win::KEKA, "結果", 324, 183, true, Placement::Centre},
     {Win::LAST, "引退チュウ！", 322, 162, false, Placement::Centre},
     // Wider than the marks need by the column of each runner's chance to win.
-    {Win::NEWS, "新聞", 471, 180, true, Placement::Centre},
+    {Win::NEWS, "新聞", 495, 180, true, Placement::Centre},
     {Win::RACE, "レースでちゅう！", 403, 303, false, Placement::Centre},
     {Win::PR, "登録中でチュウ！", 446, 362, true, Placement::TopCentre},
     {Win::MEIKAN, "チュウ名鑑", 560, 330, true, Placement::TopLeft},
     {Win::KEIREKI, "チュウの経歴", 588, 365, true, Placement::TopLeft},
-    // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach.
-    {Win::YOSO, "配合予想", 380, 318, true, Placement::TopRight},
+    // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach;
+    // tall enough for a legend under the figures.
+    {Win::YOSO, "配合予想", 380, 360, true, Placement::TopRight},
 };
 static_assert(std::size(kWindows) == static_cast<std::size_t>(Win::Count));
 static_assert(
@@ -223,7 +224,10 @@ void Shell::buildMenus() {
     // Leaving a career the book keeps is asked first: はい says goodbye to the mouse for good.
     const QString farewell = QString::fromUtf8(kFarewellQuestion);
     connect(action(Menu::NEW), &QAction::triggered, this, [this, &flow, farewell] {
-        if (!game_.book || !game_.book->hasCareerInProgress()) {
+        // A career kept at its retirement window has its mouse in the stud book already: there
+        // is nobody to say goodbye to.
+        const std::optional<KeptCareer> kept = game_.book ? game_.book->keptCareer() : std::nullopt;
+        if (!kept || kept->status != CareerStatus::InProgress || kept->phase == Phase::Retirement) {
             flow.newGame();
             return;
         }
@@ -346,6 +350,8 @@ void Shell::modeChanged(Mode mode) {
             setEnabled(kModeItems[i], enabled);
         }
     }
+    // A stud-book page offers its replay only while no game runs.
+    update(Win::KEIREKI);
 }
 
 QPoint Shell::centreChild(QSize child) const {
@@ -437,6 +443,10 @@ void Shell::show(Win id) {
     window->refresh();
     const QString caption = window->caption();
     if (!caption.isEmpty()) frame(id)->setWindowTitle(caption);
+}
+
+void Shell::update(Win id) {
+    if (find(id)) show(id);
 }
 
 void Shell::moveToCorner(Win id) {

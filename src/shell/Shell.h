@@ -62,6 +62,9 @@ class Shell : public QMainWindow, public FlowOutput {
     // Closes the window if it is open; closing a closed window, or one already being closed, does
     // nothing. Nothing is reported back to the road.
     void close(Win id) override;
+    // Shows the records in the window if it is open; never opens it.
+    void update(Win id) override;
+    using QMainWindow::update;
     void moveToCorner(Win id) override;
     // Enables the game items as the mode has them; the end item and the music items stay.
     void modeChanged(Mode mode) override;

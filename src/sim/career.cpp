@@ -62,13 +62,6 @@ std::string restOfLine(std::string_view line, std::string_view word) {
     return std::string(trimBlanks(line.substr(from)));
 }
 
-// The game reads its home-made dam under one name only, so the script's file must carry it.
-bool isHomeMadeDamFile(std::string_view path) {
-    const std::string_view name = kHomeMadeDamFile;
-    if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) return false;
-    return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
-}
-
 // Reads one line into an act; returns why it cannot be read, or "".
 std::string parseAct(std::string_view line, const std::vector<std::string_view>& words, Act& act) {
     const std::string_view key = words[0];
@@ -80,9 +73,6 @@ std::string parseAct(std::string_view line, const std::vector<std::string_view>&
         if (words.size() >= 3 && words[1] == "home") {
             act.kind = ActKind::DamHome;
             act.text = restOfLine(line, words[1]);
-            if (!isHomeMadeDamFile(act.text))
-                return std::string("dam home takes a file named ") + kHomeMadeDamFile +
-                       ", the only one the game reads: " + act.text;
             return {};
         }
         return "dam takes random or home FILE";
@@ -231,6 +221,12 @@ class Career {
         return flow_.resumeCareer(kept.records, kept.field, kept.phase, kept.randomState);
     }
 
+    // A script played through the last week leaves the retirement window as the game's button
+    // does: the career is over.
+    void finishRetirement() {
+        if (flow_.phase() == Phase::Retirement) flow_.finishCareer();
+    }
+
     const GameState& state() const { return g_; }
     const RaceField& field() const { return f_; }
     const Flow& flow() const { return flow_; }
@@ -238,9 +234,7 @@ class Career {
 
   private:
     Played takeHomeMadeDam(const std::string& path) {
-        // The game reads the home-made dam in its own folder: here the file's.
-        g_.appDir = path.substr(0, path.size() - std::string_view(kHomeMadeDamFile).size());
-        const FileResult r = flow_.takeHomeMadeDam();
+        const FileResult r = flow_.takeHomeMadeDam(path);
         if (r.ok()) return {};
         if (std::string unread = unreadReason(r, "dam file", path); !unread.empty())
             return {std::move(unread)};
@@ -462,6 +456,7 @@ int runCareer(const std::vector<std::string>& args) {
         }
         std::fputs(lines.c_str(), stdout);
     }
+    career.finishRetirement();
     return kExitOk;
 }
 

@@ -182,8 +182,9 @@ TEST(Book, AResumedCareerGoesOnAsTheUninterruptedOne) {
             EXPECT_EQ(races[i].start, expected[i].start) << stopAt << " race " << i;
             EXPECT_EQ(races[i].place, expected[i].place);
         }
-        EXPECT_EQ(book.keptCareer()->status, CareerStatus::Retired);
-        EXPECT_FALSE(book.hasCareerInProgress());
+        // Kept at the retirement window until it is done with.
+        EXPECT_EQ(book.keptCareer()->status, CareerStatus::InProgress);
+        EXPECT_EQ(book.keptCareer()->phase, Phase::Retirement);
     }
 }
 
@@ -227,10 +228,22 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     }
     EXPECT_EQ(f.runners[static_cast<std::size_t>(first.g.playerSlot)].placing, races.back().place);
 
-    // 繁殖入り at the retirement: the file, and the book's mark on her.
-    ASSERT_TRUE(first.flow.keepAsDam().ok());
+    // A game that ends at the retirement window takes the career up there again, the mouse in
+    // the stud book once; 繁殖入り there: the file, and the book's mark on her.
+    EXPECT_TRUE(book.hasCareerInProgress());
+    KeptRoad back(book, 77);
+    back.g.appDir = dir.dir();
+    const std::optional<KeptCareer> kept = book.keptCareer();
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(back.flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState));
+    EXPECT_EQ(back.flow.phase(), Phase::Retirement);
+    ASSERT_TRUE(back.flow.keepAsDam().ok());
     EXPECT_EQ(book.homeMadeDam(), dam.id);
-    first.flow.finishCareer();
+    EXPECT_EQ(book.mice().size(), 1u);
+    // Done with the window, the career is over: nothing to take up.
+    back.flow.finishCareer();
+    EXPECT_EQ(book.keptCareer()->status, CareerStatus::Retired);
+    EXPECT_FALSE(book.hasCareerInProgress());
 
     KeptRoad second(book, 8);
     second.g.appDir = dir.dir();

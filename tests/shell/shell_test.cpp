@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -9,7 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include "shell/GameRun.h"
 #include "shell/fonts.h"
 #include "support/TestGame.h"
 
@@ -375,6 +380,23 @@ TEST(Shell, EnterAndSpacePressTheFocusedButton) {
         QTest::keyClick(b, key);
         EXPECT_EQ(pressed, 1);
     }
+}
+
+// The dialogs Qt draws itself (the file dialog of 登録ファイルを読む, its boxes' standard buttons)
+// speak the game's language.
+TEST(Shell, QtsOwnDialogsSpeakJapanese) {
+    QTranslator* qt = installQtTranslations();
+    ASSERT_NE(qt, nullptr) << "Qt's translations are not installed";
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* nameLabel = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_NE(nameLabel, nullptr);
+    EXPECT_TRUE(nameLabel->text().contains(QStringLiteral("ファイル名")))
+        << nameLabel->text().toStdString();
+    QCoreApplication::removeTranslator(qt);
+    delete qt;
 }
 
 TEST(Fonts, JapaneseGothicFacesResolveToTheIpaFonts) {

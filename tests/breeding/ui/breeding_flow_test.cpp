@@ -304,7 +304,8 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
 
         QTest::keyClicks(box, QStringLiteral("Chu/3"));  // no file name
         f.click(Win::NAME, "comOK");
-        EXPECT_EQ(dismissMessage(f.t), QStringLiteral("その名前は使えないチュウ！"));
+        EXPECT_EQ(dismissMessage(f.t),
+                  QStringLiteral("その名前は使えないチュウ！\n使えない文字：「/」"));
         EXPECT_EQ(box->text(), QString());
         ASSERT_TRUE(f.window(Win::NAME));
         EXPECT_EQ(g.week, -1);
