@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
     QApplication::setFont(gothicFont());
 
     GameRun run;
-    run.start(QCoreApplication::applicationDirPath().toStdString());
+    if (const std::optional<int> ended =
+            run.start(QCoreApplication::applicationDirPath().toStdString(), {},
+                      QCoreApplication::arguments().mid(1)))
+        return *ended;
     return QApplication::exec();
 }

@@ -624,8 +624,8 @@ void Book::setCareerRow(const KeptCareer& c, bool replace, const std::string& to
     s.bind(kSavedAtColumn, token);
     if (!replace && !careerToken_.empty()) s.bind(kCareerColumnCount + 1, careerToken_);
     s.run();
-    if (!replace && sqlite3_changes(db_.handle()) != 1) {
-        if (!careerToken_.empty()) careerChanged_ = true;
+    if (!replace && !careerToken_.empty() && sqlite3_changes(db_.handle()) != 1) {
+        careerChanged_ = true;
         throw sql::Error(SQLITE_CONSTRAINT, "the career was changed by another writer");
     }
 }
