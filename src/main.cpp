@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     installQtTranslations();
 
     GameRun run;
-    run.start(QCoreApplication::applicationDirPath().toStdString());
+    if (const std::optional<int> ended =
+            run.start(QCoreApplication::applicationDirPath().toStdString(), {},
+                      QCoreApplication::arguments().mid(1)))
+        return *ended;
     return QApplication::exec();
 }

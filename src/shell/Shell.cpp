@@ -18,6 +18,7 @@
 #include "privaterace/ui/PrivateRace.h"
 #include "race/ui/Race.h"
 #include "shell/Game.h"
+#include "shell/GameDoor.h"
 #include "shell/InputRules.h"
 #include "shell/controls.h"
 #include "state/folders.h"
@@ -67,6 +68,13 @@ constexpr const char* kBookInMemory =
 constexpr const char* kBookWriteFailed =
     "チュウの記録を書き込めませんでした。\nゲームはこのまま続けられます。";
 constexpr const char* kCannotResume = "この育成の続きは遊べません。";
+constexpr const char* kCareerChanged =
+    "チュウの記録の育成が、ほかで書き換えられていました。\nこの育成はもう記録されません。";
+constexpr const char* kBookInUse =
+    "チュウの記録は、別のペコリナが使っています。\n%1\n"
+    "そのペコリナから返事がないので、終わります。";
+// The run's exit status after that box.
+constexpr int kNotAnsweredStatus = 1;
 
 int index(Win id) {
     return static_cast<int>(id);
@@ -270,7 +278,8 @@ void Shell::buildMenus() {
     });
 }
 
-void Shell::startUp(const std::string& exeDir, const std::string& bookDir) {
+StartUp Shell::startUp(const std::string& exeDir, const std::string& bookDir,
+                       const QStringList& commandLine) {
     // A window nobody can build would open blank in the middle of a game: refuse to start.
     for (Win w : unregisteredWindows())
         qFatal("no window is registered for frm%s", windowRow(w).name);
@@ -286,32 +295,67 @@ void Shell::startUp(const std::string& exeDir, const std::string& bookDir) {
     std::error_code ec;
     std::filesystem::create_directories(folders.appDir, ec);
     initTables(game_.state, folders);
-    openBook(bookDir.empty() ? game_.state.appDir : bookDir);
-    game_.flow.resetGame();
+    const StartUp start = openBook(bookDir.empty() ? game_.state.appDir : bookDir, commandLine);
+    if (start == StartUp::Running) game_.flow.resetGame();
+    return start;
 }
 
-void Shell::openBook(const std::string& dir) {
+StartUp Shell::openBook(const std::string& dir, const QStringList& commandLine) {
     std::string folder = dir;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    book_ = std::make_unique<Book>(folder + kBookFile);
+    const std::string path = folder + kBookFile;
+    book_ = std::make_unique<Book>(path);
+    const BookOpening& o = book_->opening();
+    const QString door = doorName(path);
+    // Two games on one book would each save over the other's career: a later start hands its
+    // command line to the game that has the book, and ends.
+    if (o.kind == BookOpening::Kind::InUse) {
+        book_.reset();
+        if (handOver(door, commandLine, kHandOverTimeoutMs, true) == HandOver::Taken)
+            return StartUp::HandedOver;
+        ui::showMessage(this, QString::fromUtf8(kBookInUse).arg(QString::fromStdString(path)),
+                        [] { QCoreApplication::exit(kNotAnsweredStatus); });
+        return StartUp::NotAnswered;
+    }
+    // A book kept in memory has no lock to tell a game already running on it: its door does.
+    if (o.kind == BookOpening::Kind::InMemory &&
+        handOver(door, commandLine, kHandOverTimeoutMs, false) == HandOver::Taken) {
+        book_.reset();
+        return StartUp::HandedOver;
+    }
+    door_ = new GameDoor(this);
+    connect(door_, &GameDoor::commandLine, this, &Shell::takeCommandLine);
+    door_->open(door);
+
     game_.book = book_.get();
     keeper_ = std::make_unique<BookKeeper>(*book_);
-    keeper_->onFailure = [this] { ui::showMessage(this, QString::fromUtf8(kBookWriteFailed)); };
+    keeper_->onFailure = [this] {
+        const bool changed = book_ && book_->careerChangedElsewhere();
+        ui::showMessage(this, QString::fromUtf8(changed ? kCareerChanged : kBookWriteFailed));
+    };
     game_.flow.setKeeper(keeper_.get());
     // Told once, over the main window, and the game goes on with a fresh book.
-    const BookOpening& o = book_->opening();
     QString told;
     if (o.kind == BookOpening::Kind::MovedAside)
         told = QString::fromUtf8(kBookMovedAside).arg(QString::fromStdString(o.movedTo));
     else if (o.kind == BookOpening::Kind::InMemory)
         told = QString::fromUtf8(kBookInMemory).arg(QString::fromStdString(o.path));
     if (!told.isEmpty()) QTimer::singleShot(0, this, [this, told] { ui::showMessage(this, told); });
+    return StartUp::Running;
+}
+
+void Shell::takeCommandLine([[maybe_unused]] const QStringList& args) {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void Shell::resumeCareer() {
     Flow& flow = game_.flow;
-    const std::optional<KeptCareer> kept = book_ ? book_->keptCareer() : std::nullopt;
-    if (flow.mode() != Mode::Idle || !kept || kept->status != CareerStatus::InProgress) return;
+    if (flow.mode() != Mode::Idle || !book_) return;
+    const std::optional<KeptCareer> kept = book_->takeUpCareer();
+    if (!kept || kept->status != CareerStatus::InProgress) return;
     if (!flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
         ui::showMessage(this, QString::fromUtf8(kCannotResume));
 }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -21,6 +22,15 @@ struct Game;
 
 enum class Menu { NEW, CONTINUE, EXIT, RACE, DEMO, BOOK, END, KETO, ON, OFF, Count };
 
+// How a start of the game went: one game plays a book at a time.
+enum class StartUp {
+    Running,      // this game plays the book
+    HandedOver,   // a game already plays it: it has this start's command line, and this one ends
+    NotAnswered,  // a game holds the book but did not answer: a box says so, and OK ends the run
+};
+
+class GameDoor;
+
 class ChildWindow;
 
 class Shell : public QMainWindow, public FlowOutput {
@@ -32,7 +42,12 @@ class Shell : public QMainWindow, public FlowOutput {
     // Start-up, in the game's order: centre on the screen, find the game's folders from the
     // program's folder and the environment (creating the per-user folder), tables, the reset.
     // The player's book lies in the game's folder unless bookDir names another (a test's own).
-    void startUp(const std::string& exeDir, const std::string& bookDir = {});
+    // When another game already plays the book, this one hands it commandLine instead.
+    StartUp startUp(const std::string& exeDir, const std::string& bookDir = {},
+                    const QStringList& commandLine = {});
+
+    // The command line of a later start of the game on this book: the game comes to the front.
+    void takeCommandLine(const QStringList& args);
 
     // What opening the window builds (registerWindows supplies every window). Takes effect from
     // the next open; a window without one opens empty.
@@ -89,7 +104,7 @@ class Shell : public QMainWindow, public FlowOutput {
     friend class ChildWindow;
     void forget(Win id, ChildWindow* w);
     void buildMenus();
-    void openBook(const std::string& dir);
+    StartUp openBook(const std::string& dir, const QStringList& commandLine);
     void resumeCareer();
     void rememberPlace();
     static void placeInTitleBar(QMdiSubWindow* frame, QWidget* controls);
@@ -104,6 +119,7 @@ class Shell : public QMainWindow, public FlowOutput {
     bool fitted_ = false;
     std::unique_ptr<Book> book_;
     std::unique_ptr<BookKeeper> keeper_;
+    GameDoor* door_ = nullptr;
 };
 
 // The outer size of the main window at start-up.

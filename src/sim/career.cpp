@@ -397,15 +397,12 @@ int runCareer(const std::vector<std::string>& args) {
     const std::string source = fingerprint(scriptText, randomsText);
     if (const std::string& dbPath = saveDb.empty() ? resumeDb : saveDb; !dbPath.empty()) {
         book = std::make_unique<Book>(dbPath);
-        if (const std::string note = bookNote(book->opening()); !note.empty()) {
-            if (book->opening().kind == BookOpening::Kind::InMemory)
-                return refuse("career: " + note);
-            std::fprintf(stderr, "pekorina-sim: %s\n", printable(note).c_str());
-        }
+        if (const int status = refuseUnwritableBook("career", book->opening()); status != kExitOk)
+            return status;
         const std::optional<ScriptProgress> progress =
             resumeDb.empty() ? std::nullopt : book->scriptProgress();
         const std::optional<KeptCareer> kept =
-            progress ? book->keptCareer() : std::optional<KeptCareer>();
+            progress ? book->takeUpCareer() : std::optional<KeptCareer>();
         if (kept && kept->status != CareerStatus::GivenUp) {
             if (progress->source != source)
                 return refuse("career: " + dbPath +
@@ -417,6 +414,13 @@ int runCareer(const std::vector<std::string>& args) {
             first = static_cast<std::size_t>(progress->acts);
             transcript = progress->transcript;
             std::fputs(transcript.c_str(), stdout);
+        } else if (const std::optional<KeptCareer> playing = book->keptCareer();
+                   playing && playing->status == CareerStatus::InProgress) {
+            // The game's career, or one of another run: only --resume of its own script goes on
+            // with it, and nothing replaces it.
+            return refuse("career: " + dbPath + " keeps a career in progress (" +
+                          playing->records.mouseName + ", week " +
+                          std::to_string(playing->records.week) + "): it is not replaced");
         } else if (!book->forgetCareer()) {
             return refuse("career: cannot write the career into " + dbPath);
         }
@@ -452,7 +456,10 @@ int runCareer(const std::vector<std::string>& args) {
         if (book && career.flow().mode() == Mode::Career) {
             if (!book->saveScriptProgress({static_cast<int>(i + 1), transcript, source}) ||
                 !batch->commit())
-                return refuse("career: cannot write the career into the book");
+                return refuse(book->careerChangedElsewhere()
+                                  ? "career: the career in the book was changed by another "
+                                    "writer; the act was not kept"
+                                  : "career: cannot write the career into the book");
         }
         std::fputs(lines.c_str(), stdout);
     }

@@ -268,6 +268,27 @@ TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
     EXPECT_EQ(list->model().rowCount(), 1);
 }
 
+// A copy of the game that honours no lock (an older one, a hand edit) changes the career under
+// the game: the next save writes nothing over it and the player is told, once.
+TEST(KeepsFlow, ACareerChangedOutsideTheGameIsToldAndNotSavedOver) {
+    QTemporaryDir books;
+    const std::string dir = books.path().toStdString();
+    TestGame t(QCoreApplication::applicationDirPath().toStdString(), dir);
+    startNamedCareer(t);
+    {
+        sql::Connection other;
+        other.open(dir + "/" + kBookFile);
+        other.exec("UPDATE career SET week = 30, saved_at = 'elsewhere'");
+    }
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+    EXPECT_EQ(test::dismissMessage(t),
+              QStringLiteral("チュウの記録の育成が、ほかで書き換えられていました。\n"
+                             "この育成はもう記録されません。"));
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+    EXPECT_EQ(test::shownMessage(), nullptr);
+    EXPECT_EQ(t.game.book->keptCareer()->records.week, 30);
+}
+
 class DamagedBookAtStart : public ::testing::TestWithParam<test::Damage> {};
 
 // The game starts on any book, says once where the old file is, and plays a career.
