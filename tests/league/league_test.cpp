@@ -9,7 +9,7 @@
 #include <numeric>
 #include <string>
 
-#include "state/text.h"
+#include "league/leagueDump.h"
 
 namespace pekorina {
 namespace {
@@ -28,28 +28,6 @@ League leagueOf(int entrants, std::uint64_t seed = 7) {
         l.entrants.push_back(e);
     }
     return l;
-}
-
-// Everything a league holds, every number to the last bit, each race with its kept start.
-std::string dump(const League& l) {
-    std::string s = std::to_string(l.seed) + " " + std::to_string(l.distance) + " " +
-                    std::to_string(l.rounds) + "\n";
-    for (const LeagueEntrant& e : l.entrants) {
-        s += e.mouse.name;
-        for (double v : {e.rating.mu, e.rating.sigma}) s += " " + shortest(v);
-        for (long v : {long(e.races), long(e.wins), long(e.topThree), e.placeSum, long(e.satOut)})
-            s += " " + std::to_string(v);
-        for (const Rating& r : e.afterRound) s += " " + shortest(r.mu) + "/" + shortest(r.sigma);
-        s += "\n";
-    }
-    for (const LeagueRace& r : l.races) {
-        s += std::to_string(r.round) + " " + std::to_string(r.heat) + " " +
-             std::to_string(r.distance);
-        for (int k = 0; k < kRunnerCount; ++k)
-            s += " " + std::to_string(r.runners[k]) + ":" + std::to_string(r.places[k]);
-        s += "\n" + encodeRaceStart(r.start);
-    }
-    return s;
 }
 
 std::vector<int> sorted(std::vector<int> v) {
@@ -136,7 +114,7 @@ TEST(LeagueRounds, SameLeagueOnOneThreadOrTwo) {
     const League& one = playedLeague(1);
     const League& two = playedLeague(2);
     ASSERT_EQ(one.rounds, 4);
-    EXPECT_EQ(dump(one), dump(two));
+    EXPECT_EQ(test::dump(one), test::dump(two));
 
     // Short, middle, long, then short again; the standings add up to the races run.
     int races = 0, wins = 0;
@@ -166,10 +144,10 @@ TEST(LeagueRounds, KeptRaceReplaysExactly) {
 
 TEST(LeagueRounds, CancelledRoundChangesNothing) {
     League l = leagueOf(12);
-    const std::string before = dump(l);
+    const std::string before = test::dump(l);
     const std::atomic<bool> cancel{true};
     EXPECT_FALSE(runRound(l, 2, &cancel));
-    EXPECT_EQ(dump(l), before);
+    EXPECT_EQ(test::dump(l), before);
     EXPECT_TRUE(runRound(l, 2));
     EXPECT_EQ(l.rounds, 1);
 
