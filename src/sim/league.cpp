@@ -4,13 +4,18 @@
 
 #include "league/league.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "book/leagues.h"
 #include "files/registration.h"
 #include "sim/commands.h"
 #include "sim/input.h"
@@ -33,6 +38,9 @@ struct Options {
     std::uint64_t seed = 0;
     long jobs = 0;  // 0: every core
     bool json = false;
+    std::string db;    // the book whose mice enter and which keeps the league
+    std::string mice;  // "ID,ID,..." of the book; every mouse of it when empty
+    bool miceGiven = false;
     std::vector<std::string> files;
 };
 
@@ -54,16 +62,20 @@ int parseOptions(const std::vector<std::string>& args, Options& o, int& distance
         wholeOption("--jobs", o.jobs, 1L, kMaxJobs,
                     "--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs)),
         flagOption("--json", o.json),
+        textOption("--db", o.db, "--db takes a file"),
+        textOption("--mice", o.mice, "--mice takes the book's mouse numbers, as ID,ID,...")
+            .noting(o.miceGiven),
     };
     if (int status = parseArguments("league", args, options, o.files); status != kExitOk)
         return status;
+    if (o.miceGiven && o.db.empty()) return fail("--mice needs --db");
     if (o.distance == "cycle")
         distance = kDistancesInTurn;
     else if (o.distance == "0" || o.distance == "1" || o.distance == "2")
         distance = o.distance[0] - '0';
     else
         return fail(distanceRefusal + ": " + o.distance);
-    if (o.files.size() < static_cast<std::size_t>(kLeagueMinEntrants))
+    if (o.db.empty() && o.files.size() < static_cast<std::size_t>(kLeagueMinEntrants))
         return fail("needs at least six registration files, got " + std::to_string(o.files.size()));
     return kExitOk;
 }
@@ -146,27 +158,80 @@ void printJson(const League& l) {
     std::fputs(s.c_str(), stdout);
 }
 
+// The book's mice named by --mice, in that order, or all of them; then the files' mice, each
+// taken into the stud book unless it is there already. Each mouse enters once. Returns kExitOk or a
+// refusal's status.
+int bookEntrants(Book& book, const Options& o, League& l) {
+    std::vector<std::int64_t> ids;
+    if (o.miceGiven) {
+        for (std::string_view rest = o.mice;;) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view word = rest.substr(0, comma);
+            std::int64_t id = 0;
+            if (!parseWhole(word, id) || id <= 0)
+                return fail("--mice takes the book's mouse numbers, as ID,ID,...: " + o.mice);
+            ids.push_back(id);
+            if (comma == std::string_view::npos) break;
+            rest = rest.substr(comma + 1);
+        }
+    } else {
+        for (const BookMouse& m : book.mice()) ids.push_back(m.id);
+    }
+    for (const std::string& file : o.files) {
+        RegisteredMouse m;
+        if (!readRegistration("league", file, m).ok()) return kExitBadInput;
+        const std::int64_t id = importOnce(book, m);
+        if (id == 0) return fail("cannot write into " + o.db);
+        ids.push_back(id);
+    }
+    for (std::int64_t id : ids) {
+        // A mouse enters once, however often it is named.
+        if (std::any_of(l.entrants.begin(), l.entrants.end(),
+                        [&](const LeagueEntrant& e) { return e.bookMouse == id; }))
+            continue;
+        std::optional<LeagueEntrant> e = bookEntrant(book, id);
+        if (!e) return fail("no mouse " + std::to_string(id) + " in " + o.db);
+        l.entrants.push_back(std::move(*e));
+    }
+    if (l.entrants.size() < static_cast<std::size_t>(kLeagueMinEntrants))
+        return fail("needs at least six mice, got " + std::to_string(l.entrants.size()));
+    return kExitOk;
+}
+
 }  // namespace
 
 int runLeague(const std::vector<std::string>& args) {
     Options o;
     League l;
     if (int status = parseOptions(args, o, l.distance)) return status;
-    for (const std::string& file : o.files) {
-        LeagueEntrant e;
-        if (!readRegistration("league", file, e.mouse).ok()) return kExitBadInput;
-        l.entrants.push_back(std::move(e));
+    std::unique_ptr<Book> book;
+    if (!o.db.empty()) {
+        if (::access(o.db.c_str(), F_OK) != 0 && o.files.empty()) return fail("no book at " + o.db);
+        book = std::make_unique<Book>(o.db);
+        if (const std::string note = bookNote(book->opening()); !note.empty())
+            std::fprintf(stderr, "pekorina-sim: %s\n", printable(note).c_str());
+        if (int status = bookEntrants(*book, o, l)) return status;
+    } else {
+        for (const std::string& file : o.files) {
+            LeagueEntrant e;
+            if (!readRegistration("league", file, e.mouse).ok()) return kExitBadInput;
+            l.entrants.push_back(std::move(e));
+        }
     }
     l.seed = o.seedGiven ? o.seed : clockSeed();
     const int jobs = o.jobs > 0
                          ? static_cast<int>(o.jobs)
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     while (l.rounds < o.rounds) runRound(l, jobs);
+    const std::int64_t kept = book ? keepLeague(*book, l) : 0;
+    if (book && kept == 0) return fail("cannot write into " + o.db);
 
     if (o.json)
         printJson(l);
     else
         printTable(l);
+    if (kept && !o.json)
+        std::printf("\n名鑑にリーグ %lld として記録しました\n", static_cast<long long>(kept));
     return kExitOk;
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "book/leagues.h"
 #include "files/registration.h"
 #include "files/tempDir.h"
 #include "league/league.h"
+#include "league/leagueDump.h"
 #include "state/text.h"
 #include "support/runSim.h"
 
@@ -77,10 +79,37 @@ TEST_F(LeagueTool, SameOutputForOneJobOrTwoAndTheCoreFigures) {
               std::string::npos);
 }
 
+// The files' mice enter the book once; a later league of the book's mice starts each from the
+// rating it ended the first with, and the book keeps both.
+TEST_F(LeagueTool, BookMiceCarryTheirRatingsIntoTheNextLeague) {
+    const std::string db = "'" + dir.file("book.db") + "'";
+    ASSERT_EQ(test::runSim("league --db " + db + " --rounds 2 --seed 1" + files).status, 0);
+    ASSERT_EQ(test::runSim("league --db " + db + " --rounds 1 --seed 2 --mice 3,1,2,4,5,6" + files)
+                  .status,
+              0);
+    Book book(dir.file("book.db"));
+    EXPECT_EQ(book.mice().size(), mice.size());
+    const std::vector<KeptLeagueSummary> kept = keptLeagues(book);
+    ASSERT_EQ(kept.size(), 2u);
+    const std::optional<League> first = keptLeague(book, kept[1].id);
+    const std::optional<League> second = keptLeague(book, kept[0].id);
+    ASSERT_TRUE(first && second);
+
+    League want;
+    want.seed = 2;
+    for (std::int64_t id : {3, 1, 2, 4, 5, 6}) want.entrants.push_back(first->entrants[id - 1]);
+    for (std::size_t i = 6; i < mice.size(); ++i) want.entrants.push_back(first->entrants[i]);
+    for (LeagueEntrant& e : want.entrants)
+        e = {.mouse = e.mouse, .bookMouse = e.bookMouse, .rating = e.rating};
+    ASSERT_TRUE(runRound(want, 1));
+    EXPECT_EQ(test::dump(*second), test::dump(want));
+}
+
 TEST_F(LeagueTool, RefusesTooFewMiceAndUnknownDistances) {
     for (const std::string& args :
          {"league" + firstFive, "league --distance 3" + files, "league --distance long" + files,
-          "league --rounds 0" + files}) {
+          "league --rounds 0" + files, "league --mice 1,2" + files,
+          "league --db '" + dir.file("b.db") + "' --mice 1,x" + files}) {
         EXPECT_EQ(test::runSim(args).status, 2) << args;
     }
 }
