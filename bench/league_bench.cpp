@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "book/leagues.h"
 #include "league/league.h"
 #include "state/random.h"
 
@@ -70,6 +73,28 @@ void BM_League600MiceTwentyRounds(benchmark::State& state) {
         (processCpuSeconds() - cpuStart) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_League600MiceTwentyRounds)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The league of 600 mice after 20 rounds kept in a book on disk, all at once, then read back: what
+// the league window waits for when a league ends and when a past league is opened.
+void BM_KeepAndOpenBigLeague(benchmark::State& state) {
+    League l;
+    l.seed = 3;
+    l.distance = 2;
+    l.entrants = spreadMice(600);
+    for (int r = 0; r < 20; ++r) runRound(l, cores());
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pekorina-bench-XXXXXX"));
+    Book book(dir.filePath(QStringLiteral("league.db")).toStdString());
+    const bool open = state.range(0) == 1;
+    const std::int64_t kept = keepLeague(book, l);
+    for (auto _ : state) {
+        if (open)
+            benchmark::DoNotOptimize(keptLeague(book, kept));
+        else
+            benchmark::DoNotOptimize(keepLeague(book, l));
+    }
+    state.SetLabel(open ? "open" : "keep");
+}
+BENCHMARK(BM_KeepAndOpenBigLeague)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Runner updates per second: one race rates six runners.
 void BM_RatingUpdate(benchmark::State& state) {
