@@ -142,6 +142,62 @@ std::optional<LeagueEntrant> bookEntrant(Book& book, std::int64_t mouse) {
     return e;
 }
 
+std::map<std::int64_t, Rating> bookRatings(Book& book) {
+    std::map<std::int64_t, Rating> out;
+    try {
+        sql::Statement s(LeagueShelf::db(book), "SELECT mouse, mu, sigma FROM mouse_rating");
+        while (s.step()) {
+            const Rating r{s.real(1), s.real(2)};
+            if (std::isfinite(r.mu) && std::isfinite(r.sigma) && r.sigma >= 0)
+                out[s.integer(0)] = r;
+        }
+    } catch (const sql::Error&) {
+        out.clear();
+    }
+    return out;
+}
+
+std::vector<MouseLeagueRace> leagueRacesOf(Book& book, std::int64_t mouse, bool withStarts) {
+    std::vector<MouseLeagueRace> out;
+    sql::Connection& db = LeagueShelf::db(book);
+    try {
+        // The starts are the bulk of a league's rows: only those of the mouse's races are read.
+        sql::Statement s(db,
+                         "SELECT r.league, r.round, r.heat, r.distance, r.runners, r.places, "
+                         "e.number FROM league_entrant e JOIN league_race r ON r.league = e.league "
+                         "WHERE e.mouse = ? ORDER BY r.league, r.round, r.heat");
+        s.bind(1, mouse);
+        while (s.step()) {
+            std::array<int, kRunnerCount> runners{}, places{};
+            if (!readSix(s.text(4), runners) || !readSix(s.text(5), places)) continue;
+            const int number = static_cast<int>(s.integer(6));
+            for (int k = 0; k < kRunnerCount; ++k) {
+                if (runners[static_cast<std::size_t>(k)] != number) continue;
+                MouseLeagueRace m;
+                m.league = s.integer(0);
+                m.round = static_cast<int>(s.integer(1));
+                m.heat = static_cast<int>(s.integer(2));
+                m.distance = static_cast<int>(s.integer(3));
+                m.place = places[static_cast<std::size_t>(k)];
+                out.push_back(std::move(m));
+            }
+        }
+        if (withStarts) {
+            sql::Statement start(
+                db, "SELECT start FROM league_race WHERE league = ? AND round = ? AND heat = ?");
+            for (MouseLeagueRace& m : out) {
+                start.reset();
+                start.bind(1, m.league).bind(2, m.round).bind(3, m.heat);
+                std::string error;
+                if (start.step()) decodeRaceStart(start.text(0), m.start, error);
+            }
+        }
+    } catch (const sql::Error&) {
+        out.clear();
+    }
+    return out;
+}
+
 std::int64_t keepLeague(Book& book, const League& l, std::int64_t id) {
     sql::Connection& db = LeagueShelf::db(book);
     const bool ok = writeAll(book, [&] {

@@ -4,6 +4,7 @@
 // league into the next. A mouse of a registration file enters the stud book once, as an import.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,22 @@ std::optional<LeagueEntrant> bookEntrant(Book& book, std::int64_t mouse);
 
 // The rating a stud-book mouse carries; nothing for a mouse that never ran in a league.
 std::optional<Rating> bookRating(Book& book, std::int64_t mouse);
+
+// The ratings of every stud-book mouse that ran in a league, by mouse: the stud book's column.
+std::map<std::int64_t, Rating> bookRatings(Book& book);
+
+// A league race of a stud-book mouse, as its page lists it.
+struct MouseLeagueRace {
+    std::int64_t league = 0;
+    int round = 0;
+    int heat = 0;
+    int distance = 0;
+    int place = 0;
+    RaceStart start;  // only when asked for
+};
+
+// The league races the mouse ran, league by league, in the order they were run.
+std::vector<MouseLeagueRace> leagueRacesOf(Book& book, std::int64_t mouse, bool withStarts = false);
 
 // Keeps the league as it stands: a new league when `id` is 0, else in place of the kept league
 // `id` (a league kept after each round it finishes). Its stud-book mice take the ratings they

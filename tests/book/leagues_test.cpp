@@ -63,6 +63,18 @@ TEST(BookLeagues, KeptLeagueReadsBackWholeAndRatingsCarryOver) {
     const LeagueEntrant& first = l.entrants[0];
     EXPECT_EQ(bookEntrant(book, first.bookMouse)->rating, first.rating);
     EXPECT_NE(first.rating, Rating{});
+    EXPECT_EQ(bookRatings(book).size(), 7u);
+
+    // Its page lists the races it ran, each with a start that replays to its place.
+    const std::vector<MouseLeagueRace> page = leagueRacesOf(book, first.bookMouse, true);
+    ASSERT_EQ(page.size(), static_cast<std::size_t>(first.races));
+    for (const MouseLeagueRace& r : page) {
+        const std::array<int, kRunnerCount> places = replayPlaces(r.start);
+        int slot = 0;
+        while (slot < kRunnerCount && r.start.field.runners[slot].name != first.mouse.name) ++slot;
+        ASSERT_LT(slot, kRunnerCount) << "round " << r.round;
+        EXPECT_EQ(places[slot], r.place) << "round " << r.round;
+    }
 
     // A mouse gone from the stud book leaves the league whole, without its page.
     ASSERT_TRUE(book.deleteMouse(first.bookMouse));
