@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -164,7 +165,7 @@ double kendallTau(const std::vector<double>& a, const std::vector<double>& b) {
 
 // How well the standing finds the strong: 60 mice, the truth being each one's mean place over
 // 20,000 heats of six drawn at random from the 60 (the distances in turn, as in the league).
-// Argument 0: the mixed mice, 1: the graded ones.
+// Argument 0: the mixed mice, 1: the graded ones. The figures are the mean over five leagues.
 void BM_RatingQuality(benchmark::State& state) {
     constexpr int kMice = 60;
     constexpr int kTruthHeats = 20000;
@@ -202,17 +203,23 @@ void BM_RatingQuality(benchmark::State& state) {
             strength[m] = -static_cast<double>(placeSums[0][m] + placeSums[1][m]) /
                           static_cast<double>(raceCounts[0][m] + raceCounts[1][m]);
 
-        League l;
-        l.seed = 2026;
-        l.entrants = spreadMice(kMice, graded);
-        for (int round = 1; round <= 30; ++round) {
-            runRound(l, cores());
-            if (round == 5 || round == 10 || round == 20 || round == 30) {
+        // The mean over a few leagues of the same mice, so that one lucky draw does not decide.
+        constexpr int kLeagues = 5;
+        std::map<int, double> tauSum;
+        for (int k = 0; k < kLeagues; ++k) {
+            League l;
+            l.seed = 2026 + static_cast<std::uint64_t>(k);
+            l.entrants = spreadMice(kMice, graded);
+            for (int round = 1; round <= 30; ++round) {
+                runRound(l, cores());
+                if (round != 5 && round != 10 && round != 20 && round != 30) continue;
                 std::vector<double> standings;
                 for (const LeagueEntrant& e : l.entrants) standings.push_back(standing(e.rating));
-                state.counters["tau" + std::to_string(round)] = kendallTau(standings, strength);
+                tauSum[round] += kendallTau(standings, strength);
             }
         }
+        for (const auto& [round, sum] : tauSum)
+            state.counters["tau" + std::to_string(round)] = sum / kLeagues;
     }
 }
 BENCHMARK(BM_RatingQuality)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
