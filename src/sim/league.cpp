@@ -222,7 +222,8 @@ int runLeague(const std::vector<std::string>& args) {
     const int jobs = o.jobs > 0
                          ? static_cast<int>(o.jobs)
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    while (l.rounds < o.rounds) runRound(l, jobs);
+    while (l.rounds < o.rounds)
+        if (!runRound(l, jobs)) return fail("the league could not run a round");
     const std::int64_t kept = book ? keepLeague(*book, l) : 0;
     if (book && kept == 0) return fail("cannot write into " + o.db);
 
