@@ -1,9 +1,9 @@
 #pragma once
 // How strong a mouse is believed to be after the league races it ran: a mean μ and an uncertainty
-// σ, moved after every race by the Plackett–Luce update of Weng and Lin's Bayesian approximation
-// ("A Bayesian Approximation Method for Online Ranking", 2011, algorithm 4), each runner a team of
-// one and its place its rank. A mouse is ranked by μ − 3σ: what it is almost surely worth, so a
-// mouse that won its one race does not stand above one that has proved itself over thirty.
+// σ, moved after every race by the Plackett–Luce update of the Bayesian approximation method for
+// online ranking (Journal of Machine Learning Research 12, 2011, algorithm 4), each runner a team
+// of one and its place its rank. A mouse is ranked by μ − 3σ: what it is almost surely worth, so
+// a mouse that won its one race does not stand above one that has proved itself over thirty.
 
 #include <array>
 
