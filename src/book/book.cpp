@@ -105,6 +105,52 @@ CREATE TABLE kept (
   value
 );
 )sql",
+    // 1 → 2: leagues, each with its entrants as they raced and its races with their starts, and
+    // the rating a stud-book mouse carries from one league into the next.
+    R"sql(
+CREATE TABLE league (
+  id INTEGER PRIMARY KEY,
+  seed INTEGER NOT NULL,
+  distance INTEGER NOT NULL,
+  rounds INTEGER NOT NULL,
+  started_at TEXT NOT NULL
+);
+CREATE TABLE league_entrant (
+  league INTEGER NOT NULL REFERENCES league(id) ON DELETE CASCADE,
+  number INTEGER NOT NULL,
+  mouse INTEGER REFERENCES mouse(id) ON DELETE SET NULL,
+  name TEXT NOT NULL,
+  top_speed REAL NOT NULL,
+  stamina REAL NOT NULL,
+  acceleration REAL NOT NULL,
+  spurt REAL NOT NULL,
+  mu REAL NOT NULL,
+  sigma REAL NOT NULL,
+  races INTEGER NOT NULL,
+  wins INTEGER NOT NULL,
+  top_three INTEGER NOT NULL,
+  place_sum INTEGER NOT NULL,
+  sat_out INTEGER NOT NULL,
+  history TEXT NOT NULL,
+  PRIMARY KEY (league, number)
+);
+CREATE INDEX league_entrant_by_mouse ON league_entrant(mouse);
+CREATE TABLE league_race (
+  league INTEGER NOT NULL REFERENCES league(id) ON DELETE CASCADE,
+  round INTEGER NOT NULL,
+  heat INTEGER NOT NULL,
+  distance INTEGER NOT NULL,
+  runners TEXT NOT NULL,
+  places TEXT NOT NULL,
+  start TEXT NOT NULL,
+  PRIMARY KEY (league, round, heat)
+);
+CREATE TABLE mouse_rating (
+  mouse INTEGER PRIMARY KEY REFERENCES mouse(id) ON DELETE CASCADE,
+  mu REAL NOT NULL,
+  sigma REAL NOT NULL
+);
+)sql",
 };
 static_assert(std::size(kMigrations) == kBookSchemaVersion);
 

@@ -29,7 +29,7 @@ namespace pekorina {
 
 inline constexpr const char* kBookFile = "pekorina.db";
 // PRAGMA user_version of the schema this game writes; older books are brought up to it.
-inline constexpr int kBookSchemaVersion = 1;
+inline constexpr int kBookSchemaVersion = 2;
 // How long a save waits for another running copy of the game to finish its own.
 inline constexpr int kBookBusyTimeoutMs = 3000;
 
@@ -184,6 +184,7 @@ class Book {
     FileResult writeHomeMadeDam(std::int64_t id, const std::string& appDir);
 
   private:
+    friend struct LeagueShelf;  // the leagues kept in the book (leagues.cpp)
     void openFile(const std::string& path);
     void openToRead(const std::string& path);
     void openNothing();

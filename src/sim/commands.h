@@ -27,6 +27,7 @@ int runPrv(const std::vector<std::string>& args);
 int runTrace(const std::vector<std::string>& args);
 int runForecast(const std::vector<std::string>& args);
 int runRace(const std::vector<std::string>& args);
+int runLeague(const std::vector<std::string>& args);
 int runCareer(const std::vector<std::string>& args);
 int runBook(const std::vector<std::string>& args);
 
