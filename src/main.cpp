@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "shell/GameRun.h"
 #include "shell/fonts.h"
@@ -18,5 +19,9 @@ int main(int argc, char** argv) {
 
     GameRun run;
     run.start(QCoreApplication::applicationDirPath().toStdString());
+    // Files given on the command line (a .prv opened from the file manager) go to the stud book
+    // once the main window is up.
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    QTimer::singleShot(0, &run.shell(), [&run, files] { run.shell().openFiles(files); });
     return QApplication::exec();
 }
