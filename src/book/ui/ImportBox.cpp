@@ -68,7 +68,7 @@ ImportBox::ImportBox(Game& game, std::vector<Arrival> arrivals)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setFont(gothicFont());
-    resize(580, 260);
+    resize(640, 260);
 
     auto* layout = new QVBoxLayout(this);
     summary_ = newLabel(this);
@@ -114,11 +114,13 @@ void ImportBox::fill() {
         const Arrival& a = arrivals_[static_cast<std::size_t>(r)];
         table_->setItem(r, Source, cell(sourceText(a)));
         const QString state = stateText(a);
-        table_->setItem(r, State, cell(state));
         if (!a.read.ok()) {
+            // The reason takes the whole width the mouse would have had.
             ++refused;
-            for (int c = Name; c < State; ++c) table_->setItem(r, c, cell({}));
-            table_->item(r, State)->setForeground(QColor(0xC0, 0x00, 0x00));
+            table_->setItem(r, State, cell({}));
+            table_->setSpan(r, Name, 1, Columns - Name);
+            table_->setItem(r, Name, cell(state));
+            table_->item(r, Name)->setForeground(QColor(0xC0, 0x00, 0x00));
             continue;
         }
         ++read;
@@ -129,6 +131,7 @@ void ImportBox::fill() {
         for (int k = 0; k < 4; ++k)
             table_->setItem(r, TopSpeed + k,
                             cell(QString::number(abilities[k], 'f', 1), Qt::AlignRight));
+        table_->setItem(r, State, cell(state));
         if (!a.isNew()) table_->item(r, State)->setForeground(QColor(0x60, 0x60, 0x60));
     }
     QString text = QStringLiteral("読めたチュウ %1匹（新しいチュウ %2匹）").arg(read).arg(fresh);

@@ -252,7 +252,7 @@ class BookPicker : public QDialog {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowModality(Qt::WindowModal);
         setFont(gothicFont());
-        resize(520, 300);
+        resize(560, 300);
         if (game.book) mice_ = game.book->mice();
         auto* layout = new QVBoxLayout(this);
         table_ = new QTableWidget(static_cast<int>(mice_.size()), 7, this);

@@ -6,12 +6,15 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QUrl>
 
+#include "book/travel.h"
+#include "book/ui/BookWindows.h"
 #include "book/ui/ImportBox.h"
 #include "files/code.h"
 #include "files/registration.h"
@@ -57,7 +60,7 @@ ui::ImportBox* importBox(TestGame& t) {
     return box && box->isVisible() ? box : nullptr;
 }
 
-// The box's rows: the name column, or the reason for a file refused.
+// The box's rows: the name and what becomes of the mouse, or the reason a file is refused.
 QStringList rows(ui::ImportBox* box) {
     QStringList out;
     auto* table = box->findChild<QTableWidget*>(QStringLiteral("lstTYU"));
@@ -87,8 +90,8 @@ TEST(ImportBox, DroppedFilesAndAPastedCodeComeIntoTheStudBookOnce) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(t.shell->isOpen(Win::MEIKAN));
     const QString broken = QString::fromUtf8(kBrokenFileMessage);
-    EXPECT_EQ(rows(box), QStringList({"ハヤテ", " " + broken + "（1行目に「/」が二つありません）",
-                                      "ソヨカゼ"}));
+    EXPECT_EQ(rows(box),
+              QStringList({"ハヤテ", broken + "（1行目に「/」が二つありません）", "ソヨカゼ"}));
     click(button(box, "comIN"));
     EXPECT_EQ(test::dismissMessage(t), "2匹を名鑑に入れました\nハヤテ、ソヨカゼ");
     EXPECT_EQ(t.game.book->mice().size(), 2u);
@@ -121,6 +124,53 @@ TEST(ImportBox, DroppedFilesAndAPastedCodeComeIntoTheStudBookOnce) {
     click(button(box, "comIN"));
     EXPECT_EQ(test::dismissMessage(t), "1匹を名鑑に入れました\nツムジ");
     EXPECT_EQ(t.game.book->mice().size(), 3u);
+}
+
+// The answer to the question on screen.
+void answer(bool yes) {
+    QMessageBox* box = test::shownMessage();
+    ASSERT_NE(box, nullptr);
+    click(box->findChild<QAbstractButton*>(yes ? QStringLiteral("yes") : QStringLiteral("no")));
+}
+
+// The selected mice's files go into the folder picked; a file already there is replaced only
+// after a はい.
+TEST(ImportBox, TheSelectedMiceAreWrittenIntoAFolderAskingBeforeReplacingAFile) {
+    test::TempDir out;
+    TestGame t;
+    for (const char* name : {"ハヤテ", "ソヨカゼ", "ツムジ"}) {
+        RegisteredMouse m;
+        ASSERT_TRUE(parseRegistrationFile(fileOf(name, 14.25), m).ok());
+        ASSERT_GT(t.game.book->importMouse(m), 0);
+    }
+    t.shell->action(Menu::BOOK)->trigger();
+    auto* book = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));
+    ASSERT_NE(book, nullptr);
+    auto writeSelected = [&] {
+        book->view()->selectRow(0);
+        book->view()->selectionModel()->select(
+            book->model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        click(control<QAbstractButton>(t, Win::MEIKAN, QStringLiteral("comOUT")));
+        auto* dialog = t.shell->findChild<QFileDialog*>(QStringLiteral("dlgFOLDER"));
+        ASSERT_NE(dialog, nullptr);
+        emit dialog->fileSelected(QString::fromStdString(out.dir()));
+        dialog->close();
+        test::settle();
+    };
+    writeSelected();
+    EXPECT_EQ(test::dismissMessage(t, 1),
+              "2匹の登録ファイルを書き出しました\n" + QString::fromStdString(out.dir()));
+    EXPECT_EQ(out.listing(), (std::set<std::string>{"ハヤテ.prv", "ツムジ.prv"}));
+    EXPECT_EQ(out.get("ツムジ.prv"), fileOf("ツムジ", 14.25));
+
+    out.put("ツムジ.prv", "a friend's file");
+    writeSelected();
+    answer(false);
+    EXPECT_EQ(out.get("ツムジ.prv"), "a friend's file");
+    writeSelected();
+    answer(true);
+    test::dismissMessage(t, 1);
+    EXPECT_EQ(out.get("ツムジ.prv"), fileOf("ツムジ", 14.25));
 }
 
 }  // namespace
