@@ -53,9 +53,12 @@ TEST(PrivateRaceFromBook, SixMiceOfTheBookReachTheNewspaper) {
         auto* picker = t.shell->findChild<QDialog*>(QStringLiteral("dlgMEIKAN"));
         ASSERT_NE(picker, nullptr);
         const QString entered = QStringLiteral(" 登録済み");
-        if (i == 0) EXPECT_EQ(pickerRows(picker), QStringList({"イチ", "ニ", "サン"}));
-        if (i == 2)
+        if (i == 0) {
+            EXPECT_EQ(pickerRows(picker), QStringList({"イチ", "ニ", "サン"}));
+        }
+        if (i == 2) {
             EXPECT_EQ(pickerRows(picker), QStringList({"イチ" + entered, "ニ" + entered, "サン"}));
+        }
         picker->findChild<QTableWidget*>()->selectRow(picks[i]);
         click(picker->findChild<QAbstractButton*>(QStringLiteral("comOK")));
         EXPECT_EQ(test::labelText(t, Win::PR, "lblNAME"), QString::fromUtf8(names[picks[i]]));
