@@ -56,7 +56,10 @@ TEST(SimOneWriter, EveryWriterIsRefusedWhileTheGameHoldsTheBook) {
         EXPECT_EQ(list.status, 0);
         EXPECT_NE(list.out.find("ハヤテ"), std::string::npos);
     }
-    EXPECT_EQ(b.run("book --db '" + b.db + "' import '" + b.prv + "'").out, "2\n");
+    // Free again: the import runs (the book already holds this mouse, so its id comes back).
+    const test::SimRun again = b.run("book --db '" + b.db + "' import '" + b.prv + "'");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "1\n");
 }
 
 TEST(SimOneWriter, CareerNeverReplacesACareerInProgress) {
