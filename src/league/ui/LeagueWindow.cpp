@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -43,6 +44,9 @@ constexpr int kChartedEntrants = 10;
 constexpr const char* kCannotKeep = "リーグを名鑑に書き込めませんでした";
 constexpr const char* kCannotOpen = "このリーグは読めませんでした";
 constexpr const char* kCannotReplay = "このレースはリプレイできません";
+// Ten lines told apart at a glance: no two share a colour.
+constexpr QRgb kLineColours[] = {0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd,
+                                 0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
 
 enum Tab { ChoiceTab, StandingsTab, RacesTab, ChartTab };
 
@@ -175,7 +179,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     // Every race, each with its replay.
     racesView_ = makeTable(nullptr, "lstRACE", &races_);
     tabs_->addTab(racesView_, QStringLiteral("レース"));
-    setWidths(racesView_, {26, 26, 46, 72, 72, 72, 72, 72, 72, 60});
+    setWidths(racesView_, {24, 24, 44, 66, 66, 66, 66, 66, 66, 62});
     racesView_->setItemDelegateForColumn(
         LeagueRacesModel::Replay,
         new ReplayButtons(
@@ -199,6 +203,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     progress_->setFormat(QStringLiteral("%v / %m 回"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    progress_->setTextVisible(false);
     stop_ = makeButton(this, "comSTOP", QStringLiteral("中止"),
                        QRect(client.width() - 188, bottom, 80, 26));
     connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
@@ -348,6 +353,7 @@ void LeagueWindow::showLeague() {
         standings_.sort(StandingsModel::Place, Qt::DescendingOrder);
     races_.setLeague(*league_);
     fillChart();
+    progress_->setTextVisible(true);
     progress_->setRange(0, std::max(1, roundsWanted_));
     progress_->setValue(league_->rounds);
     summary_->setText(QStringLiteral("%1匹　%2回　%3")
@@ -374,6 +380,9 @@ void LeagueWindow::fillChart() {
         series->setName(
             QStringLiteral("%1. %2").arg(k + 1).arg(QString::fromStdString(e.mouse.name)));
         series->setPointsVisible(league_->rounds < 2);
+        QPen pen(QColor::fromRgb(kLineColours[k % std::size(kLineColours)]));
+        pen.setWidthF(2);
+        series->setPen(pen);
         for (std::size_t r = 0; r < e.afterRound.size(); ++r) {
             const double s = standing(e.afterRound[r]);
             series->append(static_cast<double>(r + 1), s);
