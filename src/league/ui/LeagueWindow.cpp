@@ -193,7 +193,11 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     chart_->setObjectName(QStringLiteral("chtSUII"));
     chart_->setRenderHint(QPainter::Antialiasing);
     tabs_->addTab(chart_, QStringLiteral("推移"));
-    connect(tabs_, &QTabWidget::currentChanged, this, [](int tab) { lastTab = tab; });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        lastTab = tab;
+        // While a round runs the league is the worker's: the chart waits for the round.
+        if (tab == ChartTab && chartStale_ && league_ && !running_) fillChart();
+    });
 
     summary_ =
         makeLabel(this, QStringLiteral("lblINFO"), gothicFont(), QRect(4, bottom + 2, 196, 22));
@@ -352,7 +356,9 @@ void LeagueWindow::showLeague() {
     else if (h->sortIndicatorOrder() == Qt::DescendingOrder)
         standings_.sort(StandingsModel::Place, Qt::DescendingOrder);
     races_.setLeague(*league_);
-    fillChart();
+    // The chart is the dearest to build: only while it is on show, else when it is looked at.
+    chartStale_ = true;
+    if (tabs_->currentIndex() == ChartTab) fillChart();
     progress_->setTextVisible(true);
     progress_->setRange(0, std::max(1, roundsWanted_));
     progress_->setValue(league_->rounds);
@@ -363,6 +369,7 @@ void LeagueWindow::showLeague() {
 }
 
 void LeagueWindow::fillChart() {
+    chartStale_ = false;
     auto* chart = new QChart;
     chart->setFont(gothicFont(8));
     chart->legend()->setFont(gothicFont(8));

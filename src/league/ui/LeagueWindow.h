@@ -179,6 +179,7 @@ class LeagueWindow : public GameWindow {
     int roundsWanted_ = 0;
     bool running_ = false;
     bool toldWriteFailure_ = false;
+    bool chartStale_ = false;
     // Last, so it is the first to go with the window: the work stops before anything it fills.
     BackgroundWork work_{this, "pekorina-league"};
 };
