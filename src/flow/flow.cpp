@@ -424,6 +424,17 @@ void Flow::bookMouseDeleted() {
     out().update(Win::MEIKAN);
 }
 
+// --- The league -------------------------------------------------------------------------------
+
+void Flow::showLeague() {
+    out().show(Win::RIIGU);
+}
+
+void Flow::showLeague(std::int64_t league) {
+    league_ = league;
+    out().show(Win::RIIGU);
+}
+
 // --- Windows ----------------------------------------------------------------------------------
 
 void Flow::windowClosed(Win w) {

@@ -51,13 +51,13 @@ void Flow::endReplay() {
     out().show(replayBack_.window);
 }
 
-bool Flow::replayBookRace(const RaceStart& race) {
+bool Flow::replayBookRace(const RaceStart& race, Win back) {
     if (phase_ != Phase::Idle) return false;
     SeededRandom check(0, 0);
     if (!check.restoreState(race.randomState)) return false;
     // Nothing may start while the kept race runs: the menu is as in the demo, which ends by itself.
     setMode(Mode::Demo);
-    return replayRace(race, {Phase::Idle, Win::KEIREKI});
+    return replayRace(race, {Phase::Idle, back});
 }
 
 void Flow::skipToFinish() {
