@@ -294,7 +294,8 @@ void Shell::resumeCareer() {
     Flow& flow = game_.flow;
     const std::optional<KeptCareer> kept = book_ ? book_->keptCareer() : std::nullopt;
     if (flow.mode() != Mode::Idle || !kept || kept->status != CareerStatus::InProgress) return;
-    if (!flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
+    if (!kept->damage.empty() ||
+        !flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
         ui::showMessage(this, QString::fromUtf8(kCannotResume));
 }
 

@@ -416,6 +416,9 @@ int runCareer(const std::vector<std::string>& args) {
             if (progress->source != source)
                 return refuse("career: " + dbPath +
                               " keeps a career played from another SCRIPT or RANDOMS");
+            if (!kept->damage.empty())
+                return refuse("career: " + dbPath + ": the kept career cannot be taken up (" +
+                              kept->damage + ")");
             if (!career.resume(*kept) || progress->acts < 0 ||
                 static_cast<std::size_t>(progress->acts) > acts.size())
                 return refuse("career: " + dbPath + ": the kept career cannot be taken up");
