@@ -15,8 +15,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("pekorina"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(gothicFont());
+    // The game speaks Japanese whatever the desktop's language, and so do Qt's own dialogs.
+    installQtTranslations();
 
     GameRun run;
-    run.start(QCoreApplication::applicationDirPath().toStdString());
+    if (const std::optional<int> ended =
+            run.start(QCoreApplication::applicationDirPath().toStdString(), {},
+                      QCoreApplication::arguments().mid(1)))
+        return *ended;
     return QApplication::exec();
 }

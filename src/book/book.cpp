@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -110,6 +112,52 @@ CREATE TABLE kept (
   value
 );
 )sql",
+    // 1 → 2: leagues, each with its entrants as they raced and its races with their starts, and
+    // the rating a stud-book mouse carries from one league into the next.
+    R"sql(
+CREATE TABLE league (
+  id INTEGER PRIMARY KEY,
+  seed INTEGER NOT NULL,
+  distance INTEGER NOT NULL,
+  rounds INTEGER NOT NULL,
+  started_at TEXT NOT NULL
+);
+CREATE TABLE league_entrant (
+  league INTEGER NOT NULL REFERENCES league(id) ON DELETE CASCADE,
+  number INTEGER NOT NULL,
+  mouse INTEGER REFERENCES mouse(id) ON DELETE SET NULL,
+  name TEXT NOT NULL,
+  top_speed REAL NOT NULL,
+  stamina REAL NOT NULL,
+  acceleration REAL NOT NULL,
+  spurt REAL NOT NULL,
+  mu REAL NOT NULL,
+  sigma REAL NOT NULL,
+  races INTEGER NOT NULL,
+  wins INTEGER NOT NULL,
+  top_three INTEGER NOT NULL,
+  place_sum INTEGER NOT NULL,
+  sat_out INTEGER NOT NULL,
+  history TEXT NOT NULL,
+  PRIMARY KEY (league, number)
+);
+CREATE INDEX league_entrant_by_mouse ON league_entrant(mouse);
+CREATE TABLE league_race (
+  league INTEGER NOT NULL REFERENCES league(id) ON DELETE CASCADE,
+  round INTEGER NOT NULL,
+  heat INTEGER NOT NULL,
+  distance INTEGER NOT NULL,
+  runners TEXT NOT NULL,
+  places TEXT NOT NULL,
+  start TEXT NOT NULL,
+  PRIMARY KEY (league, round, heat)
+);
+CREATE TABLE mouse_rating (
+  mouse INTEGER PRIMARY KEY REFERENCES mouse(id) ON DELETE CASCADE,
+  mu REAL NOT NULL,
+  sigma REAL NOT NULL
+);
+)sql",
 };
 static_assert(std::size(kMigrations) == kBookSchemaVersion);
 
@@ -119,6 +167,81 @@ static_assert(std::size(kMigrations) == kBookSchemaVersion);
 constexpr const char* kCheckedTables[] = {"career", "career_race", "script_run", "kept"};
 
 constexpr const char* kHomeMadeDamKey = "home_made_dam";
+// The mouse of the career kept at its retirement window, for 繁殖入り when it is taken up again.
+constexpr const char* kRetiredMouseKey = "retired_mouse";
+
+// One schema object as sqlite_master lists it; runs of white space count as one.
+struct SchemaObject {
+    std::string type, name, table, sql;
+    bool operator==(const SchemaObject&) const = default;
+};
+
+std::string squeezed(const std::string& sql) {
+    std::string out;
+    bool space = false;
+    for (const char c : sql) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = true;
+            continue;
+        }
+        if (space && !out.empty()) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+std::vector<SchemaObject> schemaOf(sql::Connection& db) {
+    std::vector<SchemaObject> out;
+    sql::Statement s(db,
+                     "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master "
+                     "ORDER BY type, name");
+    while (s.step()) out.push_back({s.text(0), s.text(1), s.text(2), squeezed(s.text(3))});
+    return out;
+}
+
+// What the migrations make, for each version: built once in a database of its own.
+const std::vector<SchemaObject>& schemaOfVersion(std::int64_t version) {
+    static const auto schemas = [] {
+        std::array<std::vector<SchemaObject>, kBookSchemaVersion + 1> out;
+        sql::Connection db;
+        db.open(":memory:");
+        for (int v = 0; v <= kBookSchemaVersion; ++v) {
+            if (v > 0) db.exec(kMigrations[v - 1]);
+            out[static_cast<std::size_t>(v)] = schemaOf(db);
+        }
+        return out;
+    }();
+    return schemas[static_cast<std::size_t>(version)];
+}
+
+// An object's name as a reason shows it: a planted one may be of any length.
+std::string shortName(const SchemaObject& o) {
+    return o.type + " " + (o.name.size() > 40 ? o.name.substr(0, 40) + "..." : o.name);
+}
+
+// Throws when the book was made by a newer game or holds anything the migrations did not make
+// (a trigger, a view, another table or index, a table changed): a trigger planted in a book would
+// run with the game's rights at its next save, so such a book is damaged.
+void checkSchema(sql::Connection& db) {
+    const std::int64_t version = db.integer("PRAGMA user_version");
+    if (version > kBookSchemaVersion)
+        throw sql::Error(SQLITE_CANTOPEN, "made by a newer version of the game");
+    if (version < 0) throw sql::Error(SQLITE_CORRUPT, "damaged: no version of the game");
+    const std::vector<SchemaObject> found = schemaOf(db);
+    const std::vector<SchemaObject>& made = schemaOfVersion(version);
+    for (const SchemaObject& o : found) {
+        if (std::find(made.begin(), made.end(), o) != made.end()) continue;
+        const bool known = std::any_of(made.begin(), made.end(), [&](const SchemaObject& m) {
+            return m.type == o.type && m.name == o.name;
+        });
+        throw sql::Error(SQLITE_CORRUPT, std::string("damaged: ") +
+                                             (known ? "changed " : "unknown ") + shortName(o));
+    }
+    for (const SchemaObject& m : made)
+        if (std::find(found.begin(), found.end(), m) == found.end())
+            throw sql::Error(SQLITE_CORRUPT, "damaged: missing " + shortName(m));
+}
 
 constexpr const char* kUnknownSireMessage = "父チュウが分からないので登録できません";
 constexpr const char* kNoPedigreeMessage = "血統が分からないので繁殖入りできません";
@@ -138,6 +261,19 @@ std::string nowAs(const char* format) {
 // When a row was written, as the stud book shows it.
 std::string nowText() {
     return nowAs("%Y-%m-%d %H:%M");
+}
+
+// When the career row is written, to the nanosecond: it also tells one writer's save from
+// another's.
+std::string careerStamp() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    localtime_r(&ts.tv_sec, &tm);
+    char buf[48];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    std::snprintf(buf + n, sizeof buf - n, ".%09ld", static_cast<long>(ts.tv_nsec));
+    return buf;
 }
 
 // Why the file at `path` cannot be a book, from what it is; empty when it may be one (or is
@@ -182,6 +318,7 @@ constexpr const char* kCareerColumns =
     "trend, races, wins, resume_music, race_distance, course_variant, player_slot, music_track, "
     "field";
 constexpr int kCareerColumnCount = 27;
+constexpr int kSavedAtColumn = 6;  // its parameter in the statements above
 
 void bindCareer(sql::Statement& s, const KeptCareer& c) {
     const GameState& g = c.records;
@@ -442,9 +579,28 @@ Book::Book() {
     migrate();
 }
 
-Book::Book(const std::string& path) {
+Book::Book(const std::string& path, BookAccess access) {
     opening_.path = path;
+    if (access == BookAccess::ReadOnly) {
+        openToRead(path);
+        return;
+    }
     try {
+        // A folder that cannot be written holds no lock file either; openFile says why.
+        if (mayWriteInto(folderOf(path))) {
+            std::string error;
+            switch (lock_.take(path, error)) {
+                case WriterLock::Outcome::Taken:
+                    break;
+                case WriterLock::Outcome::HeldElsewhere:
+                    opening_.kind = BookOpening::Kind::InUse;
+                    opening_.reason = "in use by another writer";
+                    openNothing();
+                    return;
+                case WriterLock::Outcome::Failed:
+                    throw sql::Error(SQLITE_CANTOPEN, error);
+            }
+        }
         openFile(path);
         return;
     } catch (const sql::Error& e) {
@@ -486,8 +642,7 @@ void Book::openFile(const std::string& path) {
             const std::int64_t pageSize = db_.integer("PRAGMA page_size");
             if (pageSize > 0 && fileSize(path) % pageSize != 0)
                 throw sql::Error(SQLITE_CORRUPT, "cut short");
-            if (db_.integer("PRAGMA user_version") > kBookSchemaVersion)
-                throw sql::Error(SQLITE_CANTOPEN, "made by a newer version of the game");
+            checkSchema(db_);
             for (const char* table : kCheckedTables) {
                 sql::Statement exists(
                     db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -509,9 +664,45 @@ void Book::openFile(const std::string& path) {
     }
 }
 
-void Book::prepare() {
+// To read a book the game does not change it: no lock, no repair, no move. A file that cannot be
+// read as this game's book is told, and nothing is read from it.
+void Book::openToRead(const std::string& path) {
+    try {
+        if (const std::string damage = fileDamage(path); !damage.empty())
+            throw sql::Error(SQLITE_CANTOPEN, damage);
+        db_.open(path, SQLITE_OPEN_READONLY);
+        guard();
+        db_.exec("BEGIN");
+        db_.integer("SELECT count(*) FROM sqlite_master");
+        checkSchema(db_);
+        if (db_.integer("PRAGMA user_version") > 0) requireSchema(db_);
+        db_.exec("COMMIT");
+    } catch (const sql::Error& e) {
+        opening_.kind = BookOpening::Kind::Unreadable;
+        opening_.reason = e.what();
+        openNothing();
+    }
+}
+
+// A book with nothing in it that takes nothing: every read finds no row, every write fails.
+void Book::openNothing() {
+    db_.close();
+    db_.open(":memory:");
+    guard();
+    db_.exec("PRAGMA query_only = ON");
+}
+
+// A book is a file from anywhere: what its schema holds never runs with the game's rights, and
+// no statement may write the schema or the file's structure behind SQLite's back.
+void Book::guard() {
+    sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    db_.exec("PRAGMA trusted_schema = OFF");
     db_.exec("PRAGMA foreign_keys = ON");
     sqlite3_busy_timeout(db_.handle(), kBookBusyTimeoutMs);
+}
+
+void Book::prepare() {
+    guard();
     // Every save is on the disk before the act that made it is over.
     db_.exec("PRAGMA journal_mode = DELETE");
     db_.exec("PRAGMA synchronous = FULL");
@@ -591,7 +782,10 @@ bool Book::Batch::commit() {
 
 // --- The career in progress ---------------------------------------------------------------------
 
-void Book::setCareerRow(const KeptCareer& c, bool replace) {
+// Writes the career row with `token` as its saved_at. An update lands only over the row as this
+// book last wrote or took it up: a row another writer changed meanwhile is theirs, and the save
+// fails rather than pass over it without a word.
+void Book::setCareerRow(const KeptCareer& c, bool replace, const std::string& token) {
     std::string sqlText = replace ? "INSERT OR REPLACE INTO career (slot, " : "UPDATE career SET (";
     sqlText += kCareerColumns;
     if (replace) {
@@ -602,22 +796,36 @@ void Book::setCareerRow(const KeptCareer& c, bool replace) {
         sqlText += ") = (?";
         for (int i = 1; i < kCareerColumnCount; ++i) sqlText += ",?";
         sqlText += ") WHERE slot = 1";
+        if (!careerToken_.empty()) sqlText += " AND saved_at = ?";
     }
     sql::Statement s(db_, sqlText);
     bindCareer(s, c);
+    s.bind(kSavedAtColumn, token);
+    if (!replace && !careerToken_.empty()) s.bind(kCareerColumnCount + 1, careerToken_);
     s.run();
+    if (!replace && !careerToken_.empty() && sqlite3_changes(db_.handle()) != 1) {
+        careerChanged_ = true;
+        throw sql::Error(SQLITE_CONSTRAINT, "the career was changed by another writer");
+    }
 }
 
 bool Book::startCareer(const KeptCareer& c) {
-    return writeAll(*this, [&] {
+    const std::string token = careerStamp();
+    const bool ok = writeAll(*this, [&] {
         db_.exec("DELETE FROM career_race; DELETE FROM script_run");
-        setCareerRow(c, true);
+        setCareerRow(c, true, token);
     });
+    if (ok) {
+        careerToken_ = token;
+        careerChanged_ = false;
+    }
+    return ok;
 }
 
 bool Book::saveCareer(const KeptCareer& c, const BookRace* race) {
-    return writeAll(*this, [&] {
-        setCareerRow(c, false);
+    const std::string token = careerStamp();
+    const bool ok = writeAll(*this, [&] {
+        setCareerRow(c, false, token);
         if (!race) return;
         sql::Statement s(db_,
                          "INSERT OR REPLACE INTO career_race (number, week, caption, distance, "
@@ -626,10 +834,13 @@ bool Book::saveCareer(const KeptCareer& c, const BookRace* race) {
         s.bind(4, race->place).bind(5, race->start);
         s.run();
     });
+    if (ok) careerToken_ = token;
+    return ok;
 }
 
 std::int64_t Book::retireCareer(const KeptCareer& c) {
     std::int64_t id = 0;
+    const std::string token = careerStamp();
     const bool ok = writeAll(*this, [&] {
         const GameState& g = c.records;
         BookMouse m;
@@ -654,17 +865,61 @@ std::int64_t Book::retireCareer(const KeptCareer& c) {
                              "FROM career_race ORDER BY number");
         races.bind(1, id).run();
         db_.exec("DELETE FROM career_race");
+        // Still in progress: a game that ends before the retirement window is done with brings
+        // that window back, and the mouse is in the stud book once.
         KeptCareer done = c;
-        done.status = CareerStatus::Retired;
+        done.status = CareerStatus::InProgress;
         done.phase = Phase::Retirement;
-        setCareerRow(done, false);
+        setCareerRow(done, false, token);
+        sql::Statement kept(db_, "INSERT OR REPLACE INTO kept (key, value) VALUES (?, ?)");
+        kept.bind(1, std::string_view(kRetiredMouseKey)).bind(2, id).run();
     });
-    return ok ? id : 0;
+    if (!ok) return 0;
+    careerToken_ = token;
+    return id;
+}
+
+bool Book::finishCareer() {
+    return writeAll(*this, [&] {
+        sql::Statement s(db_, "UPDATE career SET status = ? WHERE status = ? AND phase = ?");
+        s.bind(1, static_cast<int>(CareerStatus::Retired));
+        s.bind(2, static_cast<int>(CareerStatus::InProgress));
+        s.bind(3, static_cast<int>(Phase::Retirement)).run();
+        sql::Statement forget(db_, "DELETE FROM kept WHERE key = ?");
+        forget.bind(1, std::string_view(kRetiredMouseKey)).run();
+    });
+}
+
+std::int64_t Book::retiredMouse() {
+    try {
+        sql::Statement s(db_,
+                         "SELECT mouse.id FROM kept JOIN mouse ON mouse.id = kept.value "
+                         "JOIN career ON career.status = ? AND career.phase = ? "
+                         "WHERE kept.key = ?");
+        s.bind(1, static_cast<int>(CareerStatus::InProgress));
+        s.bind(2, static_cast<int>(Phase::Retirement));
+        s.bind(3, std::string_view(kRetiredMouseKey));
+        if (s.step()) return s.integer(0);
+    } catch (const sql::Error&) {
+    }
+    return 0;
 }
 
 bool Book::giveUpCareer() {
-    return writeAll(*this,
-                    [&] { db_.exec("UPDATE career SET status = 1; DELETE FROM career_race"); });
+    return writeAll(*this, [&] {
+        // A career taken up here is given up only as it was left here; one never taken up is
+        // the one the player was asked about.
+        sql::Statement s(db_, careerToken_.empty()
+                                  ? "UPDATE career SET status = 1"
+                                  : "UPDATE career SET status = 1 WHERE saved_at = ?");
+        if (!careerToken_.empty()) s.bind(1, careerToken_);
+        s.run();
+        if (!careerToken_.empty() && sqlite3_changes(db_.handle()) != 1) {
+            careerChanged_ = true;
+            throw sql::Error(SQLITE_CONSTRAINT, "the career was changed by another writer");
+        }
+        db_.exec("DELETE FROM career_race");
+    });
 }
 
 bool Book::forgetCareer() {
@@ -681,6 +936,18 @@ std::optional<KeptCareer> Book::keptCareer() {
     } catch (const sql::Error&) {
         return std::nullopt;
     }
+}
+
+std::optional<KeptCareer> Book::takeUpCareer() {
+    std::optional<KeptCareer> kept = keptCareer();
+    if (!kept) return kept;
+    try {
+        careerToken_ = db_.text("SELECT saved_at FROM career");
+        careerChanged_ = false;
+    } catch (const sql::Error&) {
+        return std::nullopt;
+    }
+    return kept;
 }
 
 bool Book::hasCareerInProgress() {

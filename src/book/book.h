@@ -6,6 +6,10 @@
 // Nothing about the book may stop the game: a damaged file is moved aside and a fresh one made;
 // when no file can be kept at all the book lives in memory for the run. Every operation that
 // fails returns false (or an empty answer) and leaves the book as it was.
+//
+// One writer at a time: a book opened for writing holds the lock beside it (book/lock.h) as long
+// as it is open, and a second writer finds it InUse and touches nothing. A book opened to read
+// is neither locked, nor mended, nor moved.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "book/lock.h"
 #include "book/sqlite.h"
 #include "files/registration.h"
 #include "files/safeFile.h"
@@ -24,7 +29,7 @@ namespace pekorina {
 
 inline constexpr const char* kBookFile = "pekorina.db";
 // PRAGMA user_version of the schema this game writes; older books are brought up to it.
-inline constexpr int kBookSchemaVersion = 1;
+inline constexpr int kBookSchemaVersion = 2;
 // How long a save waits for another running copy of the game to finish its own.
 inline constexpr int kBookBusyTimeoutMs = 3000;
 
@@ -34,17 +39,23 @@ struct BookOpening {
         Opened,      // the file (maybe new) is open and kept on disk
         MovedAside,  // the file was damaged or unusable: renamed to movedTo, a fresh one started
         InMemory,    // no file can be kept: the book lasts for this run only
+        InUse,       // another writer holds the book: nothing is open, nothing was changed
+        Unreadable,  // (read-only) the file cannot be read as a book: nothing is open
     };
     Kind kind = Kind::Opened;
     std::string path;     // the book's file
     std::string movedTo;  // MovedAside: where the old file went
-    std::string reason;   // MovedAside and InMemory: why, in a few words (for the tool)
+    std::string reason;   // MovedAside, InMemory and Unreadable: why, in a few words (for the tool)
 };
+
+// Writing takes the lock and mends what it finds; reading leaves the file as it lies.
+enum class BookAccess { Writing, ReadOnly };
 
 enum class CareerStatus { InProgress = 0, GivenUp = 1, Retired = 2 };
 
 // The career as it was last saved.
 struct KeptCareer {
+    // InProgress until the retirement window is done with (Retired) or the player gives it up.
     CareerStatus status = CareerStatus::InProgress;
     Phase phase = Phase::Week;  // Week, Results or Retirement
     GameState records;          // the career's fields (no folders, no music setting)
@@ -105,8 +116,8 @@ struct ScriptProgress {
 
 class Book {
   public:
-    // Opens the book at `path` (created when missing). Never fails: see BookOpening.
-    explicit Book(const std::string& path);
+    // Opens the book at `path` (created when missing, to write). Never fails: see BookOpening.
+    explicit Book(const std::string& path, BookAccess access = BookAccess::Writing);
     // A book that lives in memory only.
     Book();
     ~Book();
@@ -136,13 +147,24 @@ class Book {
     bool startCareer(const KeptCareer& career);
     // The career after an act; a race it ran goes with it.
     bool saveCareer(const KeptCareer& career, const BookRace* race = nullptr);
-    // The career ends in retirement: the mouse goes into the stud book with the career's races.
-    // Returns its id, or 0 on failure.
+    // The career's last week is over: the mouse goes into the stud book with the career's races,
+    // and the career stays in progress at its retirement window until finishCareer. Returns the
+    // mouse's id, or 0 on failure.
     std::int64_t retireCareer(const KeptCareer& career);
+    // The retirement window is done with: the career is over and nothing is left to take up.
+    bool finishCareer();
+    // The stud-book mouse of the career kept at its retirement window, 0 for none (or deleted).
+    std::int64_t retiredMouse();
     bool giveUpCareer();
     // Forgets the career and its script progress altogether.
     bool forgetCareer();
     std::optional<KeptCareer> keptCareer();
+    // The kept career, taken up to be played on: from now on a save lands only over the career
+    // row as it was read here (or as this book last wrote it), never over one written elsewhere.
+    std::optional<KeptCareer> takeUpCareer();
+    // True once a save found the career row changed by another writer since this book started
+    // or took up the career, and so wrote nothing.
+    bool careerChangedElsewhere() const { return careerChanged_; }
     bool hasCareerInProgress();
     // The races the career in progress has run so far.
     std::vector<BookRace> careerRaces();
@@ -176,15 +198,23 @@ class Book {
     FileResult writeHomeMadeDam(std::int64_t id, const std::string& appDir);
 
   private:
+    friend struct LeagueShelf;  // the leagues kept in the book (leagues.cpp)
     void openFile(const std::string& path);
+    void openToRead(const std::string& path);
+    void openNothing();
+    void guard();
     void prepare();
     void migrate();
-    void setCareerRow(const KeptCareer& c, bool replace);
+    void setCareerRow(const KeptCareer& c, bool replace, const std::string& token);
 
+    WriterLock lock_;  // before db_: the connection closes before the lock goes
     sql::Connection db_;
     BookOpening opening_;
     int batchDepth_ = 0;
     bool spoiled_ = false;
+    // saved_at of the career row as this book last wrote or took it up; empty for none.
+    std::string careerToken_;
+    bool careerChanged_ = false;
 };
 
 // The text of a race of the week's caption the stud book keeps: "今週のレースは短距離戦です" gives

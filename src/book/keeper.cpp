@@ -45,7 +45,11 @@ void BookKeeper::keep(const Flow& flow, KeepMoment moment) {
             failed(book_.giveUpCareer());
             return;
         case KeepMoment::KeptAsDam:
-            if (retired_) failed(book_.setHomeMadeDam(retired_));
+            // The book knows the mouse even when the career was taken up at its retirement.
+            if (const std::int64_t id = book_.retiredMouse()) failed(book_.setHomeMadeDam(id));
+            return;
+        case KeepMoment::Finished:
+            failed(book_.finishCareer());
             return;
         default:
             break;
@@ -65,8 +69,7 @@ void BookKeeper::keep(const Flow& flow, KeepMoment moment) {
             break;
         }
         case KeepMoment::Retired:
-            retired_ = book_.retireCareer(k);
-            failed(retired_ != 0);
+            failed(book_.retireCareer(k) != 0);
             break;
         default:
             break;

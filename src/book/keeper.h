@@ -15,8 +15,6 @@ class BookKeeper : public CareerKeeper {
     explicit BookKeeper(Book& book) : book_(book) {}
     void keep(const Flow& flow, KeepMoment moment) override;
 
-    // The stud-book mouse of the career that retired last in this run, 0 for none.
-    std::int64_t lastRetired() const { return retired_; }
     // Runs once, the first time the book cannot take what it is given.
     std::function<void()> onFailure;
 
@@ -24,7 +22,6 @@ class BookKeeper : public CareerKeeper {
     void failed(bool ok);
 
     Book& book_;
-    std::int64_t retired_ = 0;
     bool told_ = false;
 };
 

@@ -420,17 +420,43 @@ std::string replaceLookAlikes(std::string_view utf8) {
     return out;
 }
 
+// The characters of a name the registration file cannot carry, as the player can read them.
+std::vector<std::string> refusedCharacters(std::string_view utf8) {
+    std::vector<std::string> refused;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = utf8At(utf8, i);
+        const std::string one(utf8.substr(i, c.size));
+        i += c.size;
+        // A dot is refused only as the whole name.
+        if (one == "." || isRegistrableName(one)) continue;
+        // What cannot be seen is named by its code.
+        std::string text = one;
+        char code[16];
+        if (!c.valid) {
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(one[0]));
+            text = code;
+        } else if (c.codePoint < 0x20 || (c.codePoint >= 0x7F && c.codePoint <= 0x9F)) {
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c.codePoint));
+            text = code;
+        }
+        if (std::find(refused.begin(), refused.end(), text) == refused.end())
+            refused.push_back(text);
+    }
+    return refused;
+}
+
 }  // namespace
 
 NameCheck checkName(const std::string& utf8) {
-    if (utf8.empty()) return {NameVerdict::Empty, kNameEmptyMessage, false, {}};
+    if (utf8.empty()) return {NameVerdict::Empty, kNameEmptyMessage, false, {}, {}};
     if (charCount(utf8) > static_cast<std::size_t>(kMaxNameLength))
-        return {NameVerdict::TooLong, kNameTooLongMessage, true, {}};
+        return {NameVerdict::TooLong, kNameTooLongMessage, true, {}, {}};
     // The name must be registrable at retirement; what the player typed for a common mark
     // becomes the mark the file can hold, without asking.
     std::string name = replaceLookAlikes(utf8);
-    if (!isRegistrableName(name)) return {NameVerdict::Unusable, kNameUnusableMessage, true, {}};
-    return {NameVerdict::Accepted, nullptr, false, std::move(name)};
+    if (!isRegistrableName(name))
+        return {NameVerdict::Unusable, kNameUnusableMessage, true, {}, refusedCharacters(name)};
+    return {NameVerdict::Accepted, nullptr, false, std::move(name), {}};
 }
 
 void startCareer(GameState& g, const std::string& name) {

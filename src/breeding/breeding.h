@@ -142,6 +142,10 @@ struct NameCheck {
     const char* message = nullptr;  // the message box text; nullptr when accepted
     bool clearText = false;         // the window empties the name box
     std::string name;               // when accepted: the name the career starts with
+    // Unusable: the characters refused, each once in the order typed, as the player can read
+    // them ("U+0009" for an invisible one); empty when the name as a whole is refused ("." or
+    // "..").
+    std::vector<std::string> refused;
 };
 
 // Tests the name as typed (nothing trimmed), counting characters, not bytes. An accepted name

@@ -60,9 +60,12 @@ FileResult readHomeMadeDamCode(const std::string& path, std::string& code) {
 }
 
 FileResult loadHomeMadeDam(GameState& g) {
+    return loadHomeMadeDam(g, g.appDir + kHomeMadeDamFile);
+}
+
+FileResult loadHomeMadeDam(GameState& g, const std::string& path) {
     std::string code;
-    if (FileResult read = readHomeMadeDamCode(g.appDir + kHomeMadeDamFile, code); !read.ok())
-        return read;
+    if (FileResult read = readHomeMadeDamCode(path, code); !read.ok()) return read;
     g.damCode = code;
     g.sirePage = 0;
     return FileResult::done();

@@ -19,6 +19,8 @@ FileResult writeHomeMadeDam(const GameState& g);
 // Reads appDir + "MData.dat"; on success sets damCode and sirePage = 0. On any failure changes
 // nothing, and the message is kHomeMadeDamBrokenMessage.
 FileResult loadHomeMadeDam(GameState& g);
+// The same from the file at `path`.
+FileResult loadHomeMadeDam(GameState& g, const std::string& path);
 
 // The code a home-made dam file holds, tested; a failure when the file cannot serve as a dam,
 // with kHomeMadeDamBrokenMessage whatever the cause.

@@ -108,14 +108,14 @@ void Flow::showPedigree() {
 }
 
 void Flow::resetGame() {
+    // Leaving the retirement window, by its button or the menu, ends the career for good.
+    if (phase_ == Phase::Retirement) keep(KeepMoment::Finished);
     g_.musicTrack = Track::Open;
     out().playTrack(g_.musicTrack);
     resetRecords(g_);
     phase_ = Phase::Idle;
     comparison_ = {};
-    for (Win w : {Win::fKETO, Win::KEKA, Win::KETO, Win::LAST, Win::MAIN, Win::mKETO, Win::NAME,
-                  Win::NEWS, Win::PR, Win::RACE, Win::TT, Win::YOSO})
-        out().close(w);
+    for (Win w : kResetCloseOrder) out().close(w);
     setMode(Mode::Idle);
 }
 
@@ -134,8 +134,12 @@ void Flow::drawAnotherDam() {
 }
 
 FileResult Flow::takeHomeMadeDam() {
+    return takeHomeMadeDam(g_.appDir + kHomeMadeDamFile);
+}
+
+FileResult Flow::takeHomeMadeDam(const std::string& path) {
     out().close(Win::KETO);
-    FileResult r = loadHomeMadeDam(g_);
+    FileResult r = loadHomeMadeDam(g_, path);
     if (r.ok()) {
         damIsHomeMade_ = true;
         out().show(Win::mKETO);
@@ -220,6 +224,8 @@ void Flow::conceiveFoal() {
 }
 
 void Flow::backToCatalogue() {
+    // The report stays in the comparison for the next sire, but not on screen over the catalogue.
+    out().close(Win::YOSO);
     showSirePage();
     out().close(Win::fKETO);
 }
@@ -283,6 +289,9 @@ void Flow::retire() {
     phase_ = Phase::Retirement;
     out().show(Win::LAST);
     keep(KeepMoment::Retired);
+    // The mouse has joined the stud book.
+    out().update(Win::MEIKAN);
+    out().update(Win::KEIREKI);
 }
 
 void Flow::enterRace() {
@@ -412,7 +421,7 @@ void Flow::showBookPage(std::int64_t mouse) {
 
 void Flow::bookMouseDeleted() {
     out().close(Win::KEIREKI);
-    out().show(Win::MEIKAN);
+    out().update(Win::MEIKAN);
 }
 
 // --- Windows ----------------------------------------------------------------------------------

@@ -87,6 +87,8 @@ class FlowOutput {
     // Opens the window if it is closed (fresh, from its design values, placed), then shows what
     // the records and the road hold for it. Showing an open window brings it up to date.
     virtual void show(Win) {}
+    // Brings the window up to date if it is open; a closed window stays closed.
+    virtual void update(Win) {}
     // Closes the window if it is open.
     virtual void close(Win) {}
     // The window moves to the workspace's top-left corner.
@@ -165,8 +167,11 @@ class Flow {
 
     // --- Breeding -----------------------------------------------------------------------------
     void drawAnotherDam();
-    // Loads "MData.dat" as the dam; the result's message is for the player when it fails.
+    // Loads "MData.dat" of the game's folder as the dam; the result's message is for the player
+    // when it fails.
     FileResult takeHomeMadeDam();
+    // The same from a home-made dam file at `path`, whatever its name.
+    FileResult takeHomeMadeDam(const std::string& path);
     void showDamPedigree();
     void acceptDam();
     void previousPage();
@@ -195,6 +200,7 @@ class Flow {
     void dismissResults();
     FileResult writeRegistration();
     FileResult keepAsDam();
+    // The retirement window is done with: the career ends and the game goes back to the title.
     void finishCareer();
 
     // --- Private race -------------------------------------------------------------------------

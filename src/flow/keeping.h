@@ -10,7 +10,8 @@ enum class KeepMoment {
     Named,      // the foal is named: a new career, at week 0
     Trained,    // a training week is over; the next week is on show
     Raced,      // a career race is over: its results are on show, the week not yet ended
-    Retired,    // the career is over: the retirement window is on show
+    Retired,    // the last week is over: the mouse retires, the retirement window is on show
+    Finished,   // the retirement window is done with: nothing of the career is left to take up
     KeptAsDam,  // the retired mouse was written as the home-made dam
     GivenUp,    // the player said goodbye to the career in progress
 };

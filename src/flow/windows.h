@@ -22,9 +22,11 @@
 // Other prefixes of the design names: com button, lbl label, opt option button, tim timer,
 // img/pic picture, fil file list, txt text box, mnu menu item.
 
+#include <array>
+#include <iterator>
+
 namespace pekorina {
 
-// Also the order of the shell's window table.
 enum class Win {
     mKETO,
     TT,
@@ -42,5 +44,71 @@ enum class Win {
     YOSO,
     Count
 };
+
+// Whether a window belongs to a game (the reset closes it) or stands beside whatever the game is
+// doing (the stud book and its pages stay open through a reset).
+enum class WindowRole { Game, Beside };
+
+struct WindowRow {
+    Win win;
+    const char* name;  // the design name without "frm"
+    WindowRole role;
+    int resetOrder;  // a game window's place in the reset's closes, 0 first; -1 beside
+};
+
+// One row per window, in the order of `Win`. Adding a window: a `Win` value, a glossary line above,
+// a row here, a row in the shell's table of design sizes and a factory in registerWindows.
+inline constexpr WindowRow kWindowRows[] = {
+    {Win::mKETO, "mKETO", WindowRole::Game, 5},
+    {Win::TT, "TT", WindowRole::Game, 10},
+    {Win::fKETO, "fKETO", WindowRole::Game, 0},
+    {Win::NAME, "NAME", WindowRole::Game, 6},
+    {Win::KETO, "KETO", WindowRole::Game, 2},
+    {Win::MAIN, "MAIN", WindowRole::Game, 4},
+    {Win::KEKA, "KEKA", WindowRole::Game, 1},
+    {Win::LAST, "LAST", WindowRole::Game, 3},
+    {Win::NEWS, "NEWS", WindowRole::Game, 7},
+    {Win::RACE, "RACE", WindowRole::Game, 9},
+    {Win::PR, "PR", WindowRole::Game, 8},
+    {Win::MEIKAN, "MEIKAN", WindowRole::Beside, -1},
+    {Win::KEIREKI, "KEIREKI", WindowRole::Beside, -1},
+    {Win::YOSO, "YOSO", WindowRole::Game, 11},
+};
+inline constexpr int kWindowCount = static_cast<int>(Win::Count);
+static_assert(std::size(kWindowRows) == kWindowCount);
+
+constexpr const WindowRow& windowRow(Win w) {
+    return kWindowRows[static_cast<int>(w)];
+}
+
+constexpr int countGameWindows() {
+    int n = 0;
+    for (const WindowRow& row : kWindowRows) n += row.role == WindowRole::Game;
+    return n;
+}
+
+// The game's windows in the order the reset closes them: the order keeps the records consistent
+// while each window's close runs.
+inline constexpr std::array<Win, countGameWindows()> kResetCloseOrder = [] {
+    std::array<Win, countGameWindows()> order{};
+    for (const WindowRow& row : kWindowRows)
+        if (row.role == WindowRole::Game) order.at(row.resetOrder) = row.win;
+    return order;
+}();
+
+namespace detail {
+constexpr bool windowRowsAreSound() {
+    for (int i = 0; i < kWindowCount; ++i) {
+        const WindowRow& row = kWindowRows[i];
+        if (row.win != static_cast<Win>(i)) return false;
+        if ((row.role == WindowRole::Game) != (row.resetOrder >= 0)) return false;
+        for (int j = 0; j < i; ++j)
+            if (row.resetOrder >= 0 && kWindowRows[j].resetOrder == row.resetOrder) return false;
+    }
+    return true;
+}
+}  // namespace detail
+static_assert(detail::windowRowsAreSound(),
+              "a row out of place, or two windows share a reset place");
 
 }  // namespace pekorina

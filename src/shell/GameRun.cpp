@@ -1,6 +1,22 @@
 #include "shell/GameRun.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace pekorina {
+
+QTranslator* installQtTranslations() {
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(qt)) {
+        delete qt;
+        return nullptr;
+    }
+    return qt;
+}
 
 GameRun::GameRun() : sound_(makeDeviceSound(game_.state)) {
     game_.random = &random_;
@@ -15,9 +31,20 @@ GameRun::~GameRun() {
     shell_.reset();
 }
 
-void GameRun::start(const std::string& exeDir, const std::string& bookDir) {
-    shell_->startUp(exeDir, bookDir);
-    shell_->show();
+std::optional<int> GameRun::start(const std::string& exeDir, const std::string& bookDir,
+                                  const QStringList& commandLine) {
+    switch (shell_->startUp(exeDir, bookDir, commandLine)) {
+        case StartUp::Running:
+            shell_->show();
+            return std::nullopt;
+        case StartUp::HandedOver:
+            return 0;
+        case StartUp::NotAnswered:
+            // The box is the only window; its OK ends the run with its own status.
+            QApplication::setQuitOnLastWindowClosed(false);
+            return std::nullopt;
+    }
+    return 0;
 }
 
 }  // namespace pekorina

@@ -18,6 +18,7 @@
 #include "privaterace/ui/PrivateRace.h"
 #include "race/ui/Race.h"
 #include "shell/Game.h"
+#include "shell/GameDoor.h"
 #include "shell/InputRules.h"
 #include "shell/controls.h"
 #include "state/folders.h"
@@ -28,25 +29,33 @@ namespace pekorina {
 namespace {
 
 constexpr WindowInfo kWindows[] = {
-    {Win::mKETO, "frmmKETO", "母の血統", 266, 282, false, Placement::Centre},
-    {Win::TT, "frmTT", "父チュウを選んでくだチュウ！", 282, 306, false, Placement::Centre},
+    {Win::mKETO, "母の血統", 266, 282, false, Placement::Centre},
+    {Win::TT, "父チュウを選んでくだチュウ！", 282, 306, false, Placement::Centre},
     // One button row taller than the chart, its two buttons and the comment: 配合予想.
-    {Win::fKETO, "frmfKETO", "父の血統", 265, 287, false, Placement::Centre},
-    {Win::NAME, "frmNAME", "名前を付けてくだチュウ！", 265, 162, false, Placement::Centre},
-    {Win::KETO, "frmKETO", "チュウの血統", 291, 338, true, Placement::TopLeft},
-    {Win::MAIN, "frmMAIN", "頑張るチュウ！", 270, 247, false, Placement::Centre},
-    {Win::KEKA, "frmKEKA", "結果", 324, 183, true, Placement::Centre},
-    {Win::LAST, "frmLAST", "引退チュウ！", 322, 162, false, Placement::Centre},
+    {Win::fKETO, "父の血統", 265, 287, false, Placement::Centre},
+    {Win::NAME, "名前を付けてくだチュウ！", 265, 162, false, Placement::Centre},
+    {Win::KETO, "チュウの血統", 291, 338, true, Placement::TopLeft},
+    {Win::MAIN, "頑張るチュウ！", 270, 247, false, Placement::Centre},
+    {Win::KEKA, "結果", 324, 183, true, Placement::Centre},
+    {Win::LAST, "引退チュウ！", 322, 162, false, Placement::Centre},
     // Wider than the marks need by the column of each runner's chance to win.
-    {Win::NEWS, "frmNEWS", "新聞", 471, 180, true, Placement::Centre},
-    {Win::RACE, "frmRACE", "レースでちゅう！", 403, 303, false, Placement::Centre},
-    {Win::PR, "frmPR", "登録中でチュウ！", 446, 362, true, Placement::TopCentre},
-    {Win::MEIKAN, "frmMEIKAN", "チュウ名鑑", 560, 330, true, Placement::TopLeft},
-    {Win::KEIREKI, "frmKEIREKI", "チュウの経歴", 588, 365, true, Placement::TopLeft},
-    // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach.
-    {Win::YOSO, "frmYOSO", "配合予想", 380, 318, true, Placement::TopRight},
+    {Win::NEWS, "新聞", 495, 180, true, Placement::Centre},
+    {Win::RACE, "レースでちゅう！", 403, 303, false, Placement::Centre},
+    {Win::PR, "登録中でチュウ！", 446, 362, true, Placement::TopCentre},
+    {Win::MEIKAN, "チュウ名鑑", 560, 330, true, Placement::TopLeft},
+    {Win::KEIREKI, "チュウの経歴", 588, 365, true, Placement::TopLeft},
+    // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach;
+    // tall enough for a legend under the figures.
+    {Win::YOSO, "配合予想", 380, 360, true, Placement::TopRight},
 };
 static_assert(std::size(kWindows) == static_cast<std::size_t>(Win::Count));
+static_assert(
+    [] {
+        for (int i = 0; i < kWindowCount; ++i)
+            if (kWindows[i].id != static_cast<Win>(i)) return false;
+        return true;
+    }(),
+    "the window table follows the order of Win");
 
 constexpr const char* kMusicOffSetting = "music/off";
 constexpr const char* kGeometrySetting = "mainWindow/geometry";
@@ -59,6 +68,13 @@ constexpr const char* kBookInMemory =
 constexpr const char* kBookWriteFailed =
     "チュウの記録を書き込めませんでした。\nゲームはこのまま続けられます。";
 constexpr const char* kCannotResume = "この育成の続きは遊べません。";
+constexpr const char* kCareerChanged =
+    "チュウの記録の育成が、ほかで書き換えられていました。\nこの育成はもう記録されません。";
+constexpr const char* kBookInUse =
+    "チュウの記録は、別のペコリナが使っています。\n%1\n"
+    "そのペコリナから返事がないので、終わります。";
+// The run's exit status after that box.
+constexpr int kNotAnsweredStatus = 1;
 
 int index(Win id) {
     return static_cast<int>(id);
@@ -90,6 +106,10 @@ constexpr MenuState kMenuStates[] = {
 
 const WindowInfo& windowInfo(Win id) {
     return kWindows[index(id)];
+}
+
+QString designName(Win id) {
+    return QStringLiteral("frm") + QString::fromLatin1(windowRow(id).name);
 }
 
 void registerWindows(Shell& shell) {
@@ -212,7 +232,10 @@ void Shell::buildMenus() {
     // Leaving a career the book keeps is asked first: はい says goodbye to the mouse for good.
     const QString farewell = QString::fromUtf8(kFarewellQuestion);
     connect(action(Menu::NEW), &QAction::triggered, this, [this, &flow, farewell] {
-        if (!game_.book || !game_.book->hasCareerInProgress()) {
+        // A career kept at its retirement window has its mouse in the stud book already: there
+        // is nobody to say goodbye to.
+        const std::optional<KeptCareer> kept = game_.book ? game_.book->keptCareer() : std::nullopt;
+        if (!kept || kept->status != CareerStatus::InProgress || kept->phase == Phase::Retirement) {
             flow.newGame();
             return;
         }
@@ -255,7 +278,11 @@ void Shell::buildMenus() {
     });
 }
 
-void Shell::startUp(const std::string& exeDir, const std::string& bookDir) {
+StartUp Shell::startUp(const std::string& exeDir, const std::string& bookDir,
+                       const QStringList& commandLine) {
+    // A window nobody can build would open blank in the middle of a game: refuse to start.
+    for (Win w : unregisteredWindows())
+        qFatal("no window is registered for frm%s", windowRow(w).name);
     game_.state.musicOff = 0;
     centreOnScreen();
     // What the player chose in an earlier run: the music, the main window's size and place.
@@ -268,32 +295,67 @@ void Shell::startUp(const std::string& exeDir, const std::string& bookDir) {
     std::error_code ec;
     std::filesystem::create_directories(folders.appDir, ec);
     initTables(game_.state, folders);
-    openBook(bookDir.empty() ? game_.state.appDir : bookDir);
-    game_.flow.resetGame();
+    const StartUp start = openBook(bookDir.empty() ? game_.state.appDir : bookDir, commandLine);
+    if (start == StartUp::Running) game_.flow.resetGame();
+    return start;
 }
 
-void Shell::openBook(const std::string& dir) {
+StartUp Shell::openBook(const std::string& dir, const QStringList& commandLine) {
     std::string folder = dir;
     if (!folder.empty() && folder.back() != '/') folder += '/';
-    book_ = std::make_unique<Book>(folder + kBookFile);
+    const std::string path = folder + kBookFile;
+    book_ = std::make_unique<Book>(path);
+    const BookOpening& o = book_->opening();
+    const QString door = doorName(path);
+    // Two games on one book would each save over the other's career: a later start hands its
+    // command line to the game that has the book, and ends.
+    if (o.kind == BookOpening::Kind::InUse) {
+        book_.reset();
+        if (handOver(door, commandLine, kHandOverTimeoutMs, true) == HandOver::Taken)
+            return StartUp::HandedOver;
+        ui::showMessage(this, QString::fromUtf8(kBookInUse).arg(QString::fromStdString(path)),
+                        [] { QCoreApplication::exit(kNotAnsweredStatus); });
+        return StartUp::NotAnswered;
+    }
+    // A book kept in memory has no lock to tell a game already running on it: its door does.
+    if (o.kind == BookOpening::Kind::InMemory &&
+        handOver(door, commandLine, kHandOverTimeoutMs, false) == HandOver::Taken) {
+        book_.reset();
+        return StartUp::HandedOver;
+    }
+    door_ = new GameDoor(this);
+    connect(door_, &GameDoor::commandLine, this, &Shell::takeCommandLine);
+    door_->open(door);
+
     game_.book = book_.get();
     keeper_ = std::make_unique<BookKeeper>(*book_);
-    keeper_->onFailure = [this] { ui::showMessage(this, QString::fromUtf8(kBookWriteFailed)); };
+    keeper_->onFailure = [this] {
+        const bool changed = book_ && book_->careerChangedElsewhere();
+        ui::showMessage(this, QString::fromUtf8(changed ? kCareerChanged : kBookWriteFailed));
+    };
     game_.flow.setKeeper(keeper_.get());
     // Told once, over the main window, and the game goes on with a fresh book.
-    const BookOpening& o = book_->opening();
     QString told;
     if (o.kind == BookOpening::Kind::MovedAside)
         told = QString::fromUtf8(kBookMovedAside).arg(QString::fromStdString(o.movedTo));
     else if (o.kind == BookOpening::Kind::InMemory)
         told = QString::fromUtf8(kBookInMemory).arg(QString::fromStdString(o.path));
     if (!told.isEmpty()) QTimer::singleShot(0, this, [this, told] { ui::showMessage(this, told); });
+    return StartUp::Running;
+}
+
+void Shell::takeCommandLine([[maybe_unused]] const QStringList& args) {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void Shell::resumeCareer() {
     Flow& flow = game_.flow;
-    const std::optional<KeptCareer> kept = book_ ? book_->keptCareer() : std::nullopt;
-    if (flow.mode() != Mode::Idle || !kept || kept->status != CareerStatus::InProgress) return;
+    if (flow.mode() != Mode::Idle || !book_) return;
+    const std::optional<KeptCareer> kept = book_->takeUpCareer();
+    if (!kept || kept->status != CareerStatus::InProgress) return;
     if (!kept->damage.empty() ||
         !flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
         ui::showMessage(this, QString::fromUtf8(kCannotResume));
@@ -316,6 +378,13 @@ void Shell::registerWindow(Win id, WindowFactory create) {
     factories_[index(id)] = std::move(create);
 }
 
+std::vector<Win> Shell::unregisteredWindows() const {
+    std::vector<Win> missing;
+    for (const WindowRow& row : kWindowRows)
+        if (!factories_[index(row.win)]) missing.push_back(row.win);
+    return missing;
+}
+
 void Shell::modeChanged(Mode mode) {
     for (const MenuState& s : kMenuStates) {
         if (s.mode != mode) continue;
@@ -326,6 +395,8 @@ void Shell::modeChanged(Mode mode) {
             setEnabled(kModeItems[i], enabled);
         }
     }
+    // A stud-book page offers its replay only while no game runs.
+    update(Win::KEIREKI);
 }
 
 QPoint Shell::centreChild(QSize child) const {
@@ -337,7 +408,7 @@ QWidget* Shell::open(Win id) {
     if (QWidget* w = find(id)) return w;
     const WindowInfo& info = windowInfo(id);
     auto* sub = new ChildWindow(*this, id);
-    sub->setObjectName(QString::fromLatin1(info.objectName));
+    sub->setObjectName(designName(id));
     Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (info.closeBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     sub->setWindowFlags(flags);
@@ -346,7 +417,7 @@ QWidget* Shell::open(Win id) {
     sub->setWindowTitle(QString::fromUtf8(info.caption));
     sub->setWindowIcon(windowIcon());
     const WindowFactory& create = factories_[index(id)];
-    QWidget* contents = create ? create(game_) : new QWidget;
+    QWidget* contents = create(game_);
     sub->setWidget(contents);
     area_->addSubWindow(sub, flags);
     sub->setFixedSize(info.width, info.height);
@@ -417,6 +488,10 @@ void Shell::show(Win id) {
     window->refresh();
     const QString caption = window->caption();
     if (!caption.isEmpty()) frame(id)->setWindowTitle(caption);
+}
+
+void Shell::update(Win id) {
+    if (find(id)) show(id);
 }
 
 void Shell::moveToCorner(Win id) {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -21,6 +22,15 @@ struct Game;
 
 enum class Menu { NEW, CONTINUE, EXIT, RACE, DEMO, BOOK, END, KETO, ON, OFF, Count };
 
+// How a start of the game went: one game plays a book at a time.
+enum class StartUp {
+    Running,      // this game plays the book
+    HandedOver,   // a game already plays it: it has this start's command line, and this one ends
+    NotAnswered,  // a game holds the book but did not answer: a box says so, and OK ends the run
+};
+
+class GameDoor;
+
 class ChildWindow;
 
 class Shell : public QMainWindow, public FlowOutput {
@@ -32,11 +42,18 @@ class Shell : public QMainWindow, public FlowOutput {
     // Start-up, in the game's order: centre on the screen, find the game's folders from the
     // program's folder and the environment (creating the per-user folder), tables, the reset.
     // The player's book lies in the game's folder unless bookDir names another (a test's own).
-    void startUp(const std::string& exeDir, const std::string& bookDir = {});
+    // When another game already plays the book, this one hands it commandLine instead.
+    StartUp startUp(const std::string& exeDir, const std::string& bookDir = {},
+                    const QStringList& commandLine = {});
+
+    // The command line of a later start of the game on this book: the game comes to the front.
+    void takeCommandLine(const QStringList& args);
 
     // What opening the window builds (registerWindows supplies every window). Takes effect from
     // the next open; a window without one opens empty.
     void registerWindow(Win id, WindowFactory create);
+    // Windows without a factory; start-up refuses to run with any.
+    std::vector<Win> unregisteredWindows() const;
 
     // Opens the window (created fresh with its design values and placed) or returns the one open.
     QWidget* open(Win id);
@@ -60,6 +77,9 @@ class Shell : public QMainWindow, public FlowOutput {
     // Closes the window if it is open; closing a closed window, or one already being closed, does
     // nothing. Nothing is reported back to the road.
     void close(Win id) override;
+    // Shows the records in the window if it is open; never opens it.
+    void update(Win id) override;
+    using QMainWindow::update;
     void moveToCorner(Win id) override;
     // Enables the game items as the mode has them; the end item and the music items stay.
     void modeChanged(Mode mode) override;
@@ -84,7 +104,7 @@ class Shell : public QMainWindow, public FlowOutput {
     friend class ChildWindow;
     void forget(Win id, ChildWindow* w);
     void buildMenus();
-    void openBook(const std::string& dir);
+    StartUp openBook(const std::string& dir, const QStringList& commandLine);
     void resumeCareer();
     void rememberPlace();
     static void placeInTitleBar(QMdiSubWindow* frame, QWidget* controls);
@@ -99,6 +119,7 @@ class Shell : public QMainWindow, public FlowOutput {
     bool fitted_ = false;
     std::unique_ptr<Book> book_;
     std::unique_ptr<BookKeeper> keeper_;
+    GameDoor* door_ = nullptr;
 };
 
 // The outer size of the main window at start-up.

@@ -18,9 +18,10 @@ enum class Placement {
     TopRight,   // the workspace's top-right corner
 };
 
+// How a window looks and where it opens; what it is and how it takes part in a reset stand in
+// the core's table of windows (flow/windows.h).
 struct WindowInfo {
     Win id;
-    const char* objectName;  // "frmKEKA"
     const char* caption;
     int width;  // outer size
     int height;
@@ -29,6 +30,8 @@ struct WindowInfo {
 };
 
 const WindowInfo& windowInfo(Win id);
+// "frmKEKA": the frame's object name.
+QString designName(Win id);
 
 // The contents of a child window: built fresh from the design values each time the window opens
 // (the shell gives the frame its outer size), and brought up to date from the records whenever

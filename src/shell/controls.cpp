@@ -1,10 +1,11 @@
 #include "shell/controls.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QUrl>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace pekorina::ui {
 
@@ -47,8 +48,40 @@ QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString
         box->addButton(QString::fromUtf8(kOpenFolderCaption), QMessageBox::ActionRole);
     open->setObjectName(QStringLiteral("openFolder"));
     QObject::connect(open, &QPushButton::clicked,
-                     [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+                     [main = QPointer<QWidget>(parent ? parent->window() : nullptr), folder] {
+                         openFolder(main, folder);
+                     });
     return box;
+}
+
+void openFolder(QWidget* parent, const QString& folder) {
+    QPointer<QWidget> to = parent;
+    auto failed = [to, folder] {
+        showMessage(to, QString::fromUtf8(kCannotOpenFolder) + QLatin1Char('\n') + folder);
+    };
+    // xdg-open finds the desktop's file manager; its exit status says whether it could.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        failed();
+        return;
+    }
+    // No parent: the file manager it starts may outlive the game, and must not be killed with it.
+    auto* run = new QProcess;
+    run->setProgram(opener);
+    run->setArguments({folder});
+    run->setStandardInputFile(QProcess::nullDevice());
+    run->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(run, &QProcess::finished, run,
+                     [run, failed](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0) failed();
+                         run->deleteLater();
+                     });
+    QObject::connect(run, &QProcess::errorOccurred, run, [run, failed](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return;
+        failed();
+        run->deleteLater();
+    });
+    run->start();
 }
 
 QMessageBox* tellFileWritten(QWidget* parent, const FileResult& result, const std::string& appDir) {

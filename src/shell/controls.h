@@ -33,6 +33,11 @@ inline constexpr const char* kNoCaption = "いいえ";
 QMessageBox* showFileWritten(QWidget* parent, const QString& text, const QString& folder);
 inline constexpr const char* kOpenFolderCaption = "フォルダを開く";
 
+// Opens the folder in the desktop's file manager (xdg-open), without waiting. When there is none,
+// or it fails, the game's message box says so over parent, with the folder's path.
+void openFolder(QWidget* parent, const QString& folder);
+inline constexpr const char* kCannotOpenFolder = "フォルダを開けませんでした。";
+
 // What a file write tells the player: its failure in the game's message box, or the written-file
 // box naming the game's folder (appDir), where every file the game writes goes. An installed
 // game keeps it hidden in the player's home, where nobody would find the file unaided.

@@ -29,8 +29,8 @@ std::string gameBook() {
     const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
     std::string dir = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string(".");
     dir = dir.substr(0, dir.find_last_of('/') + 1);
-    const GameFolders folders = findGameFolders(dir, mayWriteInto(dir), currentUserEnvironment(),
-                                                PEKORINA_DATA_FROM_BIN);
+    const GameFolders folders =
+        findGameFolders(dir, mayWriteInto(dir), currentUserEnvironment(), PEKORINA_DATA_FROM_BIN);
     return folders.appDir + kBookFile;
 }
 
@@ -70,14 +70,17 @@ std::string page(Book& book, const BookMouse& m) {
     put(s, "imported", m.imported ? std::string("yes") : std::string("no"));
     put(s, "generation", m.generation);
     put(s, "pedigree", m.pedigree);
-    put(s, "sire", m.sire >= 0 ? std::to_string(m.sire) + " " +
-                                     std::string(ancestorTable[static_cast<std::size_t>(
-                                                                   std::min(m.sire, kAncestorRows - 1))]
-                                                     .ancestorName)
-                               : std::string("unknown"));
-    put(s, "dam", m.damMouse > 0 ? "mouse " + std::to_string(m.damMouse)
-                  : m.damCode.empty() ? std::string("unknown")
-                                      : "code " + m.damCode);
+    put(s, "sire",
+        m.sire >= 0
+            ? std::to_string(m.sire) + " " +
+                  std::string(
+                      ancestorTable[static_cast<std::size_t>(std::min(m.sire, kAncestorRows - 1))]
+                          .ancestorName)
+            : std::string("unknown"));
+    put(s, "dam",
+        m.damMouse > 0      ? "mouse " + std::to_string(m.damMouse)
+        : m.damCode.empty() ? std::string("unknown")
+                            : "code " + m.damCode);
     put(s, "rank", m.rank);
     put(s, "races", m.races);
     put(s, "wins", m.wins);
@@ -87,9 +90,9 @@ std::string page(Book& book, const BookMouse& m) {
     put(s, "spurt", m.spurt);
     put(s, "recorded", m.recordedAt);
     for (const BookRace& r : book.races(m.id))
-        s += "race " + std::to_string(r.number) + " week " + std::to_string(r.week) +
-             " distance " + std::to_string(r.distance) + " place " + std::to_string(r.place) +
-             " " + printable(r.caption) + "\n";
+        s += "race " + std::to_string(r.number) + " week " + std::to_string(r.week) + " distance " +
+             std::to_string(r.distance) + " place " + std::to_string(r.place) + " " +
+             printable(r.caption) + "\n";
     for (const BookMouse& d : book.damLine(m.id))
         s += "damline " + std::to_string(d.id) + " generation " + std::to_string(d.generation) +
              " " + printable(d.name) + "\n";
@@ -103,8 +106,8 @@ int trace(Book& book, std::int64_t id, const std::vector<std::string>& operands)
     std::string error;
     const std::optional<RaceStart> start = book.raceStart(id, number, error);
     if (!start)
-        return refuse("book: race " + std::to_string(number) + " of mouse " +
-                      std::to_string(id) + ": " + error);
+        return refuse("book: race " + std::to_string(number) + " of mouse " + std::to_string(id) +
+                      ": " + error);
     GameState g;
     RaceField f;
     applyRaceStart(*start, g, f);
@@ -115,8 +118,8 @@ int trace(Book& book, std::int64_t id, const std::vector<std::string>& operands)
     // A race of pekorina-sim career drew from the RANDOMS file it was given; the book keeps
     // where in it the race began, not the numbers.
     if (operands.size() < 4)
-        return refuse("book: race " + std::to_string(number) + " of mouse " +
-                      std::to_string(id) + " ran on a RANDOMS file (" + start->randomState +
+        return refuse("book: race " + std::to_string(number) + " of mouse " + std::to_string(id) +
+                      " ran on a RANDOMS file (" + start->randomState +
                       "): give that file after RACE");
     std::string text;
     if (!readInput(operands[3], "RANDOMS", text, kMaxRandomsBytes)) return kExitBadInput;
@@ -147,8 +150,25 @@ std::string bookNote(const BookOpening& o) {
                    ", a new book started";
         case BookOpening::Kind::InMemory:
             return "cannot keep a book at " + o.path + " (" + o.reason + ")";
+        case BookOpening::Kind::InUse:
+            return "the book " + o.path + " is in use by another ペコリナ";
+        case BookOpening::Kind::Unreadable:
+            return "cannot read the book " + o.path + " (" + o.reason + ")";
     }
     return {};
+}
+
+int refuseUnwritableBook(const char* command, const BookOpening& o) {
+    const std::string note = bookNote(o);
+    if (o.kind == BookOpening::Kind::InUse) {
+        refuse(std::string(command) + ": " + note + "; nothing was changed");
+        return kExitBookInUse;
+    }
+    // What lives in memory is lost when the tool ends: a write there would be no write at all.
+    if (o.kind == BookOpening::Kind::InMemory)
+        return refuse(std::string(command) + ": " + note + "; nothing was changed");
+    if (!note.empty()) std::fprintf(stderr, "pekorina-sim: %s\n", printable(note).c_str());
+    return kExitOk;
 }
 
 int runBook(const std::vector<std::string>& args) {
@@ -174,9 +194,15 @@ int runBook(const std::vector<std::string>& args) {
     if (dbPath.empty()) dbPath = gameBook();
     if (::access(dbPath.c_str(), F_OK) != 0 && command != "import")
         return refuse("book: no book at " + dbPath);
-    Book book(dbPath);
-    if (const std::string note = bookNote(book.opening()); !note.empty())
-        std::fprintf(stderr, "pekorina-sim: %s\n", printable(note).c_str());
+    // Only import writes; the other commands read the book as it lies, even while the game plays.
+    const bool writes = command == "import";
+    Book book(dbPath, writes ? BookAccess::Writing : BookAccess::ReadOnly);
+    if (writes) {
+        if (const int status = refuseUnwritableBook("book", book.opening()); status != kExitOk)
+            return status;
+    } else if (book.opening().kind != BookOpening::Kind::Opened) {
+        return refuse("book: " + bookNote(book.opening()));
+    }
 
     if (command == "list") {
         std::string out;

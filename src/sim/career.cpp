@@ -125,6 +125,12 @@ class Career {
         return flow_.resumeCareer(kept.records, kept.field, kept.phase, kept.randomState);
     }
 
+    // A script played through the last week leaves the retirement window as the game's button
+    // does: the career is over.
+    void finishRetirement() {
+        if (flow_.phase() == Phase::Retirement) flow_.finishCareer();
+    }
+
     const GameState& state() const { return g_; }
     const RaceField& field() const { return f_; }
     const Flow& flow() const { return flow_; }
@@ -132,9 +138,7 @@ class Career {
 
   private:
     Played takeHomeMadeDam(const std::string& path) {
-        // The game reads the home-made dam in its own folder: here the file's.
-        g_.appDir = path.substr(0, path.size() - std::string_view(kHomeMadeDamFile).size());
-        const FileResult r = flow_.takeHomeMadeDam();
+        const FileResult r = flow_.takeHomeMadeDam(path);
         if (r.ok()) return {};
         if (std::string unread = unreadReason(r, "dam file", path); !unread.empty())
             return {std::move(unread)};
@@ -297,15 +301,12 @@ int runCareer(const std::vector<std::string>& args) {
     const std::string source = fingerprint(scriptText, randomsText);
     if (const std::string& dbPath = saveDb.empty() ? resumeDb : saveDb; !dbPath.empty()) {
         book = std::make_unique<Book>(dbPath);
-        if (const std::string note = bookNote(book->opening()); !note.empty()) {
-            if (book->opening().kind == BookOpening::Kind::InMemory)
-                return refuse("career: " + note);
-            std::fprintf(stderr, "pekorina-sim: %s\n", printable(note).c_str());
-        }
+        if (const int status = refuseUnwritableBook("career", book->opening()); status != kExitOk)
+            return status;
         const std::optional<ScriptProgress> progress =
             resumeDb.empty() ? std::nullopt : book->scriptProgress();
         const std::optional<KeptCareer> kept =
-            progress ? book->keptCareer() : std::optional<KeptCareer>();
+            progress ? book->takeUpCareer() : std::optional<KeptCareer>();
         if (kept && kept->status != CareerStatus::GivenUp) {
             if (progress->source != source)
                 return refuse("career: " + dbPath +
@@ -320,6 +321,13 @@ int runCareer(const std::vector<std::string>& args) {
             first = static_cast<std::size_t>(progress->acts);
             transcript = progress->transcript;
             std::fputs(transcript.c_str(), stdout);
+        } else if (const std::optional<KeptCareer> playing = book->keptCareer();
+                   playing && playing->status == CareerStatus::InProgress) {
+            // The game's career, or one of another run: only --resume of its own script goes on
+            // with it, and nothing replaces it.
+            return refuse("career: " + dbPath + " keeps a career in progress (" +
+                          playing->records.mouseName + ", week " +
+                          std::to_string(playing->records.week) + "): it is not replaced");
         } else if (!book->forgetCareer()) {
             return refuse("career: cannot write the career into " + dbPath);
         }
@@ -355,10 +363,14 @@ int runCareer(const std::vector<std::string>& args) {
         if (book && career.flow().mode() == Mode::Career) {
             if (!book->saveScriptProgress({static_cast<int>(i + 1), transcript, source}) ||
                 !batch->commit())
-                return refuse("career: cannot write the career into the book");
+                return refuse(book->careerChangedElsewhere()
+                                  ? "career: the career in the book was changed by another "
+                                    "writer; the act was not kept"
+                                  : "career: cannot write the career into the book");
         }
         std::fputs(lines.c_str(), stdout);
     }
+    career.finishRetirement();
     return kExitOk;
 }
 

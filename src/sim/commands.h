@@ -20,12 +20,14 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;      // bad arguments, or a file refused
 inline constexpr int kExitStreamUsedUp = 3;  // the RANDOMS file ran out
 inline constexpr int kExitWriteFailed = 4;   // standard output could not take what was written
+inline constexpr int kExitBookInUse = 5;     // another writer holds the book: nothing was changed
 
 int runBreed(const std::vector<std::string>& args);
 int runPrv(const std::vector<std::string>& args);
 int runTrace(const std::vector<std::string>& args);
 int runForecast(const std::vector<std::string>& args);
 int runRace(const std::vector<std::string>& args);
+int runLeague(const std::vector<std::string>& args);
 int runCareer(const std::vector<std::string>& args);
 int runBook(const std::vector<std::string>& args);
 
@@ -35,8 +37,13 @@ int runBook(const std::vector<std::string>& args);
 bool printRace(GameState& g, RaceField& f, Random& random);
 inline constexpr const char* kRaceNeverEnds = "the race runs past every limit without ending";
 
-// What the player should hear about how the book was opened (moved aside, kept in memory only),
-// or "" when it opened as it was.
+// What the player should hear about how the book was opened (moved aside, kept in memory only,
+// in use by another writer, unreadable), or "" when it opened as it was.
 std::string bookNote(const BookOpening& opening);
+
+// For a command that writes the book: the refusal of a book it cannot write (in use by another
+// writer, or one that could only be kept in memory), or kExitOk after telling on standard error
+// what the opening did (moved aside).
+int refuseUnwritableBook(const char* command, const BookOpening& opening);
 
 }  // namespace pekorina::sim

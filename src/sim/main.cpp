@@ -29,6 +29,9 @@ const Command kCommands[] = {
     {"forecast", pekorina::sim::runForecast, "forecast SETUP"},
     {"race", pekorina::sim::runRace,
      "race [--distance 0|1|2] [--runs N] [--seed S] [--jobs J] [--json] FILE1 ... FILE6"},
+    {"league", pekorina::sim::runLeague,
+     "league [--rounds N] [--seed S] [--distance cycle|0|1|2] [--jobs J] [--json] "
+     "[--db DB [--mice ID,...]] FILE..."},
     {"career", pekorina::sim::runCareer, "career [--save DB | --resume DB] SCRIPT RANDOMS"},
     {"book", pekorina::sim::runBook,
      "book [--db DB] list | show ID | export ID FILE | trace ID RACE [RANDOMS] | import FILE"},

@@ -17,4 +17,9 @@ int finishOutput(int status);
 // A JSON string of UTF-8 text: quotes, backslashes and control characters escaped.
 std::string jsonString(std::string_view text);
 
+// Columns a text takes on a terminal: the wide East Asian ranges take two, the rest one.
+int displayWidth(std::string_view utf8);
+// The text and blanks after it up to `width` columns.
+std::string padded(const std::string& text, int width);
+
 }  // namespace pekorina::sim

@@ -70,28 +70,6 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
     return kExitOk;
 }
 
-// Columns a text takes on a terminal: the wide East Asian ranges take two, the rest one.
-int displayWidth(std::string_view utf8) {
-    int width = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Utf8Char c = utf8At(utf8, i);
-        const char32_t cp = c.codePoint;
-        const bool wide =
-            c.valid && ((cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                        (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                        (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-                        (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000);
-        width += wide ? 2 : 1;
-        i += c.size;
-    }
-    return width;
-}
-
-std::string padded(const std::string& text, int width) {
-    return text +
-           std::string(static_cast<std::size_t>(std::max(0, width - displayWidth(text))), ' ');
-}
-
 // What the table and the JSON show for one slot.
 struct SlotOdds {
     std::string name;

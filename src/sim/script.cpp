@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "career/career.h"
-#include "files/homeMadeDam.h"
 #include "state/tables.h"
 #include "state/text.h"
 
@@ -20,13 +19,6 @@ std::string restOfLine(std::string_view line, std::string_view word) {
     return std::string(trimBlanks(line.substr(from)));
 }
 
-// The game reads its home-made dam under one name only, so the script's file must carry it.
-bool isHomeMadeDamFile(std::string_view path) {
-    const std::string_view name = kHomeMadeDamFile;
-    if (path.size() < name.size() || path.substr(path.size() - name.size()) != name) return false;
-    return path.size() == name.size() || path[path.size() - name.size() - 1] == '/';
-}
-
 // Reads one line into an act; returns why it cannot be read, or "".
 std::string parseAct(std::string_view line, const std::vector<std::string_view>& words, Act& act) {
     const std::string_view key = words[0];
@@ -38,9 +30,6 @@ std::string parseAct(std::string_view line, const std::vector<std::string_view>&
         if (words.size() >= 3 && words[1] == "home") {
             act.kind = ActKind::DamHome;
             act.text = restOfLine(line, words[1]);
-            if (!isHomeMadeDamFile(act.text))
-                return std::string("dam home takes a file named ") + kHomeMadeDamFile +
-                       ", the only one the game reads: " + act.text;
             return {};
         }
         return "dam takes random or home FILE";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "book/damage.h"
 #include "book/keeper.h"
@@ -182,8 +183,9 @@ TEST(Book, AResumedCareerGoesOnAsTheUninterruptedOne) {
             EXPECT_EQ(races[i].start, expected[i].start) << stopAt << " race " << i;
             EXPECT_EQ(races[i].place, expected[i].place);
         }
-        EXPECT_EQ(book.keptCareer()->status, CareerStatus::Retired);
-        EXPECT_FALSE(book.hasCareerInProgress());
+        // Kept at the retirement window until it is done with.
+        EXPECT_EQ(book.keptCareer()->status, CareerStatus::InProgress);
+        EXPECT_EQ(book.keptCareer()->phase, Phase::Retirement);
     }
 }
 
@@ -227,10 +229,22 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     }
     EXPECT_EQ(f.runners[static_cast<std::size_t>(first.g.playerSlot)].placing, races.back().place);
 
-    // 繁殖入り at the retirement: the file, and the book's mark on her.
-    ASSERT_TRUE(first.flow.keepAsDam().ok());
+    // A game that ends at the retirement window takes the career up there again, the mouse in
+    // the stud book once; 繁殖入り there: the file, and the book's mark on her.
+    EXPECT_TRUE(book.hasCareerInProgress());
+    KeptRoad back(book, 77);
+    back.g.appDir = dir.dir();
+    const std::optional<KeptCareer> kept = book.keptCareer();
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(back.flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState));
+    EXPECT_EQ(back.flow.phase(), Phase::Retirement);
+    ASSERT_TRUE(back.flow.keepAsDam().ok());
     EXPECT_EQ(book.homeMadeDam(), dam.id);
-    first.flow.finishCareer();
+    EXPECT_EQ(book.mice().size(), 1u);
+    // Done with the window, the career is over: nothing to take up.
+    back.flow.finishCareer();
+    EXPECT_EQ(book.keptCareer()->status, CareerStatus::Retired);
+    EXPECT_FALSE(book.hasCareerInProgress());
 
     KeptRoad second(book, 8);
     second.g.appDir = dir.dir();
@@ -298,24 +312,120 @@ TEST(Book, ItsFilesAreTheRetirementWindowsFiles) {
     EXPECT_FALSE(book.writeHomeMadeDam(imported, again.dir()).ok());
 }
 
-// Two copies of the game on one book: each save waits for the other's and both land whole.
-TEST(Book, TwoCopiesShareOneBook) {
+// One writer at a time: a second one finds the book in use and changes nothing, a reader reads
+// it meanwhile, and once the first has closed the book the next writer has it.
+TEST(Book, ASecondWriterIsRefusedAndChangesNothing) {
     test::TempDir dir;
-    Book a(dir.file(kBookFile)), b(dir.file(kBookFile));
-    RegisteredMouse m;
-    m.sire = 1;
+    const std::string path = dir.file(kBookFile);
+    test::writeGoodBook(path);
+    const std::string before = test::bytesOf(path);
     {
-        Book::Batch holding(a);
-        ASSERT_TRUE(a.importMouse(m));
-        // b waits its busy timeout for a's transaction, then gives up without harm.
-        EXPECT_EQ(b.importMouse(m), 0);
-        ASSERT_TRUE(holding.commit());
+        Book first(path);
+        ASSERT_EQ(first.opening().kind, BookOpening::Kind::Opened);
+        Book second(path);
+        EXPECT_EQ(second.opening().kind, BookOpening::Kind::InUse);
+        RegisteredMouse m;
+        m.sire = 1;
+        EXPECT_EQ(second.importMouse(m), 0);
+        KeptCareer k;
+        EXPECT_FALSE(second.startCareer(k));
+        EXPECT_TRUE(second.mice().empty());
+        EXPECT_EQ(test::bytesOf(path), before);
+
+        Book reader(path, BookAccess::ReadOnly);
+        EXPECT_EQ(reader.opening().kind, BookOpening::Kind::Opened);
+        ASSERT_EQ(reader.mice().size(), 1u);
+        EXPECT_EQ(reader.importMouse(m), 0);
     }
-    EXPECT_NE(b.importMouse(m), 0);
-    EXPECT_EQ(a.mice().size(), 2u);
-    sql::Connection c;
-    c.open(dir.file(kBookFile));
-    EXPECT_EQ(c.text("PRAGMA integrity_check"), "ok");
+    Book next(path);
+    EXPECT_EQ(next.opening().kind, BookOpening::Kind::Opened);
+    EXPECT_EQ(next.mice().size(), 1u);
+}
+
+struct PlantCase {
+    const char* name;
+    const char* sql;
+};
+
+class PlantedSchema : public ::testing::TestWithParam<PlantCase> {};
+
+// Anything in a book's schema that this game did not make is damage: to write, the book is moved
+// aside untouched (nothing planted ran) and a fresh one made; to read, it is refused where it lies.
+TEST_P(PlantedSchema, MovesTheBookAsideUntouched) {
+    test::TempDir dir;
+    const std::string path = dir.file(kBookFile);
+    test::writeGoodBook(path);
+    {
+        sql::Connection c;
+        c.open(path);
+        c.exec(GetParam().sql);
+    }
+    const std::string before = test::bytesOf(path);
+    {
+        Book reader(path, BookAccess::ReadOnly);
+        EXPECT_EQ(reader.opening().kind, BookOpening::Kind::Unreadable);
+        EXPECT_TRUE(reader.mice().empty());
+        EXPECT_EQ(test::bytesOf(path), before);
+    }
+    Book book(path);
+    ASSERT_EQ(book.opening().kind, BookOpening::Kind::MovedAside) << book.opening().reason;
+    EXPECT_EQ(test::bytesOf(book.opening().movedTo), before);
+    KeptCareer k;
+    k.records.mouseName = "ペコ";
+    ASSERT_TRUE(book.startCareer(k));
+    sql::Connection fresh;
+    fresh.open(path);
+    EXPECT_EQ(fresh.integer("SELECT count(*) FROM sqlite_master WHERE name LIKE 'planted%'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, PlantedSchema,
+    ::testing::Values(
+        PlantCase{"TriggerEmptyingTheStudBook",
+                  "CREATE TRIGGER planted AFTER INSERT ON career BEGIN DELETE FROM mouse; END"},
+        PlantCase{"View", "CREATE VIEW planted AS SELECT name FROM mouse"},
+        PlantCase{"Table", "CREATE TABLE planted (x)"},
+        PlantCase{"Index", "CREATE INDEX planted ON mouse(name)"},
+        PlantCase{"ChangedTable",
+                  "DROP TABLE kept; CREATE TABLE kept (key TEXT PRIMARY KEY, value, planted)"},
+        PlantCase{"MissingTables", "DROP TABLE race; DROP TABLE mouse"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save lands only over the career as this book started or took it up: a row changed by
+// another writer meanwhile is kept as it is, and the save fails, once told.
+TEST(Book, ASaveOverACareerChangedElsewhereFailsAndTells) {
+    for (const bool takenUp : {false, true}) {
+        test::TempDir dir;
+        const std::string path = dir.file(kBookFile);
+        std::optional<Book> book(std::in_place, path);
+        std::optional<KeptRoad> road(std::in_place, *book, 5);
+        road->name();
+        if (takenUp) {
+            road.reset();
+            book.emplace(path);
+            road.emplace(*book, 6);
+            const std::optional<KeptCareer> kept = book->takeUpCareer();
+            ASSERT_TRUE(kept);
+            ASSERT_TRUE(road->flow.resumeCareer(kept->records, kept->field, kept->phase,
+                                                kept->randomState));
+        }
+        int told = 0;
+        road->keeper.onFailure = [&] { ++told; };
+        road->flow.train(0);
+        ASSERT_EQ(told, 0);
+        {
+            sql::Connection other;
+            other.open(path);
+            other.exec("UPDATE career SET week = 30, saved_at = 'elsewhere'");
+        }
+        road->flow.train(0);
+        road->flow.train(0);
+        EXPECT_EQ(told, 1) << takenUp;
+        EXPECT_TRUE(book->careerChangedElsewhere());
+        EXPECT_EQ(book->keptCareer()->records.week, 30);
+        EXPECT_FALSE(book->giveUpCareer());
+        EXPECT_TRUE(book->hasCareerInProgress());
+    }
 }
 
 }  // namespace

@@ -215,24 +215,26 @@ TEST(Naming, LookAlikesAreReplacedAndNamesTheFileCannotCarryAreRefused) {
         std::string typed;
         NameVerdict verdict;
         std::string name;
+        std::vector<std::string> refused;  // the characters named to the player
     };
     const Case cases[] = {
-        {"チュウ〜", NameVerdict::Accepted, "チュウ～"},
-        {"−‖—¢£¬¥‾", NameVerdict::Accepted, "－∥―￠￡￢￥￣"},
-        {"ペコリナペコリナペ〜", NameVerdict::Accepted, "ペコリナペコリナペ～"},  // 10 characters
-        {"～－∥ソ表十能①", NameVerdict::Accepted, "～－∥ソ表十能①"},              // already held
-        {".チュウ", NameVerdict::Accepted, ".チュウ"},
-        {"チュウ/ノ", NameVerdict::Unusable, ""},
-        {"チュウ\\ノ", NameVerdict::Unusable, ""},
-        {"..", NameVerdict::Unusable, ""},
-        {"タブ\tチュウ", NameVerdict::Unusable, ""},
-        {"チュウ🐭", NameVerdict::Unusable, ""},               // no form in code page 932
-        {"ペコリナペコリナペコ/", NameVerdict::TooLong, ""},  // the length is tested first
+        {"チュウ〜", NameVerdict::Accepted, "チュウ～", {}},
+        {"−‖—¢£¬¥‾", NameVerdict::Accepted, "－∥―￠￡￢￥￣", {}},
+        {"ペコリナペコリナペ〜", NameVerdict::Accepted, "ペコリナペコリナペ～", {}},  // 10 chars
+        {"～－∥ソ表十能①", NameVerdict::Accepted, "～－∥ソ表十能①", {}},  // already held
+        {".チュウ", NameVerdict::Accepted, ".チュウ", {}},
+        {"チュウ/ノ/", NameVerdict::Unusable, "", {"/"}},
+        {"チュウ\\ノ", NameVerdict::Unusable, "", {"\\"}},
+        {"..", NameVerdict::Unusable, "", {}},  // refused as a whole
+        {"タブ\tチュウ", NameVerdict::Unusable, "", {"U+0009"}},
+        {"チュウ🐭/", NameVerdict::Unusable, "", {"🐭", "/"}},      // no form in code page 932
+        {"ペコリナペコリナペコ/", NameVerdict::TooLong, "", {}},  // the length is tested first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const NameCheck n = checkName(c.typed);
         ASSERT_EQ(n.verdict, c.verdict);
+        EXPECT_EQ(n.refused, c.refused);
         if (n.verdict != NameVerdict::Accepted) {
             EXPECT_TRUE(n.clearText);
             continue;

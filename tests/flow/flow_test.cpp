@@ -15,8 +15,6 @@
 namespace pekorina {
 namespace {
 
-const char* const kWindowNames[] = {"mKETO", "TT",   "fKETO", "NAME", "KETO",   "MAIN",    "KEKA",
-                                    "LAST",  "NEWS", "RACE",  "PR",   "MEIKAN", "KEIREKI", "YOSO"};
 const char* const kTrackNames[] = {"open", "normal", "gaisen", "demo", "last"};
 const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
                                  "fanfale2", "Stop",    "stopWait"};
@@ -24,11 +22,10 @@ const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
 // Everything the road asks, one line a request.
 struct Recorder : FlowOutput {
     std::vector<std::string> log;
-    void show(Win w) override { log.push_back(std::string("show ") + kWindowNames[int(w)]); }
-    void close(Win w) override { log.push_back(std::string("close ") + kWindowNames[int(w)]); }
-    void moveToCorner(Win w) override {
-        log.push_back(std::string("corner ") + kWindowNames[int(w)]);
-    }
+    void show(Win w) override { log.push_back(std::string("show ") + windowRow(w).name); }
+    void close(Win w) override { log.push_back(std::string("close ") + windowRow(w).name); }
+    void update(Win w) override { log.push_back(std::string("update ") + windowRow(w).name); }
+    void moveToCorner(Win w) override { log.push_back(std::string("corner ") + windowRow(w).name); }
     void modeChanged(Mode m) override { log.push_back("mode " + std::to_string(int(m))); }
     void playTrack(Track t) override { log.push_back(std::string("track ") + kTrackNames[int(t)]); }
     void stopMusic() override { log.push_back("stop music"); }
@@ -187,15 +184,21 @@ TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
     EXPECT_EQ(r.g.week, kCareerWeeks);
     EXPECT_EQ(r.flow.phase(), Phase::Retirement);
     EXPECT_EQ(r.g.musicTrack, Track::Last);
-    const std::vector<std::string> tail(r.out.log.end() - 5, r.out.log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"close MAIN", "close RACE", "close KEKA",
-                                              "track last", "show LAST"}));
+    // An open stud book shows the mouse that has just joined it.
+    const std::vector<std::string> tail(r.out.log.end() - 7, r.out.log.end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"close MAIN", "close RACE", "close KEKA", "track last",
+                                        "show LAST", "update MEIKAN", "update KEIREKI"}));
     r.out.take();
     r.flow.finishCareer();
     EXPECT_EQ(r.flow.phase(), Phase::Idle);
     std::vector<std::string> finish = kResetRequests;
     finish.push_back("close LAST");
     EXPECT_EQ(r.out.take(), finish);
+
+    // A mouse leaves the book from its page: the page goes, the list (if open) follows.
+    r.flow.bookMouseDeleted();
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KEIREKI", "update MEIKAN"}));
 }
 
 TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
@@ -320,7 +323,7 @@ TEST(Flow, ThePlayersCloseOfEachWindow) {
         r.flow.windowClosed(c.window);
         EXPECT_EQ(r.flow.phase(), c.after);
         ASSERT_FALSE(r.out.log.empty());
-        EXPECT_EQ(r.out.log.front(), std::string("close ") + kWindowNames[int(c.window)]);
+        EXPECT_EQ(r.out.log.front(), std::string("close ") + windowRow(c.window).name);
     }
 }
 

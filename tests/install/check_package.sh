@@ -16,10 +16,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || { echo "Version: $(field Version)"; fail=1; }
 [ -n "$(field Maintainer)" ] || { echo "no Maintainer"; fail=1; }
 depends=$(field Depends)
-# The SoundFont and the faces are no library the binaries link; the Qt and FluidSynth libraries
-# come from shlibdeps.
+# The SoundFont, the faces and Qt's translations are no library the binaries link; the Qt and
+# FluidSynth libraries come from shlibdeps.
 for want in "timgm6mb-soundfont | sf2-soundfont-gm" fonts-ipafont-gothic fonts-ipafont-mincho \
-    libqt6widgets6 libqt6multimedia6 libfluidsynth3; do
+    qt6-translations-l10n libqt6widgets6 libqt6multimedia6 libfluidsynth3; do
     case ", $depends," in
     *", $want"[,\ ]*) ;;
     *) echo "Depends lacks $want: $depends"; fail=1 ;;

@@ -213,7 +213,7 @@ TEST(PlainText, EveryLabelOfEveryWindowIsPlainText) {
         ASSERT_NE(w, nullptr);
         for (const QLabel* label : w->findChildren<QLabel*>())
             EXPECT_EQ(label->textFormat(), Qt::PlainText)
-                << windowInfo(id).objectName << " " << label->objectName().toStdString();
+                << windowRow(id).name << " " << label->objectName().toStdString();
     }
     t.game.flow.resetGame();
     settle();

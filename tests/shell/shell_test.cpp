@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -9,7 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include "shell/GameRun.h"
 #include "shell/fonts.h"
 #include "support/TestGame.h"
 
@@ -201,25 +206,30 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
         const WindowInfo& info = windowInfo(id);
         t.shell->open(id);
         QMdiSubWindow* f = t.shell->frame(id);
-        ASSERT_NE(f, nullptr) << info.objectName;
-        EXPECT_EQ(f->size(), QSize(info.width, info.height)) << info.objectName;
-        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(info.caption)) << info.objectName;
-        EXPECT_EQ(f->objectName(), QString::fromLatin1(info.objectName));
+        ASSERT_NE(f, nullptr) << windowRow(id).name;
+        EXPECT_EQ(f->size(), QSize(info.width, info.height)) << windowRow(id).name;
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(info.caption)) << windowRow(id).name;
+        EXPECT_EQ(f->objectName(), QStringLiteral("frm") + QString::fromLatin1(windowRow(id).name));
         EXPECT_EQ(bool(f->windowFlags() & Qt::WindowCloseButtonHint), info.closeBox)
-            << info.objectName;
+            << windowRow(id).name;
         if (!info.closeBox) {
-            EXPECT_EQ(f->systemMenu(), nullptr) << info.objectName;
+            EXPECT_EQ(f->systemMenu(), nullptr) << windowRow(id).name;
         }
     }
     EXPECT_EQ(t.shell->frame(Win::KETO)->pos(), QPoint(0, 0));
     EXPECT_EQ(t.shell->frame(Win::PR)->pos().y(), 0);
     t.game.flow.resetGame();
     // The stud book is no part of a game: it stays open while games begin and end.
-    for (int i = 0; i < static_cast<int>(Win::Count); ++i) {
-        const Win id = static_cast<Win>(i);
-        EXPECT_EQ(t.shell->isOpen(id), id == Win::MEIKAN || id == Win::KEIREKI)
-            << windowInfo(id).objectName;
-    }
+    for (const WindowRow& row : kWindowRows)
+        EXPECT_EQ(t.shell->isOpen(row.win), row.role == WindowRole::Beside) << row.name;
+}
+
+// A window without a factory would open blank; the game's own wiring leaves none out.
+TEST(Shell, EveryWindowHasAFactory) {
+    TestGame t;
+    EXPECT_TRUE(t.shell->unregisteredWindows().empty());
+    t.shell->registerWindow(Win::YOSO, nullptr);
+    EXPECT_EQ(t.shell->unregisteredWindows(), std::vector<Win>{Win::YOSO});
 }
 
 // Closing the main window closes every child as the player would, each taking its own way out,
@@ -370,6 +380,23 @@ TEST(Shell, EnterAndSpacePressTheFocusedButton) {
         QTest::keyClick(b, key);
         EXPECT_EQ(pressed, 1);
     }
+}
+
+// The dialogs Qt draws itself (the file dialog of 登録ファイルを読む, its boxes' standard buttons)
+// speak the game's language.
+TEST(Shell, QtsOwnDialogsSpeakJapanese) {
+    QTranslator* qt = installQtTranslations();
+    ASSERT_NE(qt, nullptr) << "Qt's translations are not installed";
+    QDialogButtonBox buttons(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* nameLabel = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_NE(nameLabel, nullptr);
+    EXPECT_TRUE(nameLabel->text().contains(QStringLiteral("ファイル名")))
+        << nameLabel->text().toStdString();
+    QCoreApplication::removeTranslator(qt);
+    delete qt;
 }
 
 TEST(Fonts, JapaneseGothicFacesResolveToTheIpaFonts) {

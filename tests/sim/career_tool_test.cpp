@@ -207,22 +207,25 @@ TEST_F(CareerTool, ARaceEndsAsTraceEndsTheSameRace) {
     EXPECT_EQ(raceLine.substr(raceLine.find("result "), result.size()), result) << raceLine;
 }
 
+// The dam file may have any name, as a copy kept beside others would.
 TEST_F(CareerTool, TheFoalOfAHomeMadeDamIsTheFoalBreedConceives) {
     const Career& c = career();
     const std::string code = "001002003004005006007008009010011012013014015";
     std::filesystem::create_directory(dir.file("home"));
-    dir.put("home/MData.dat", code + "\r\n");
+    dir.put("home/dam of ハヤテ.txt", code + "\r\n");
     std::string err;
     const test::SimRun r =
-        run("dam random\ndam home " + dir.file("home/MData.dat") + "\nsire 8\n", c.numbers, err);
+        run("dam random\ndam home " + dir.file("home/dam of ハヤテ.txt") + "\nsire 8\n", c.numbers,
+            err);
     ASSERT_EQ(r.status, 0) << err;
     ASSERT_EQ(r.out.rfind("dam " + code + "\nfoal ", 0), 0u) << r.out;
 
     // breed draws no dam for a dam file: its stream starts where the first dam's draws ended.
     dir.put("after.randoms", numbersText({c.numbers.begin() + static_cast<long>(c.damDrawNumbers),
                                           c.numbers.end()}));
-    const test::SimRun bred = test::runSim("breed --sire 8 --dam '" + dir.file("home/MData.dat") +
-                                           "' '" + dir.file("after.randoms") + "'");
+    const test::SimRun bred =
+        test::runSim("breed --sire 8 --dam '" + dir.file("home/dam of ハヤテ.txt") + "' '" +
+                     dir.file("after.randoms") + "'");
     ASSERT_EQ(bred.status, 0);
     std::string foal = "foal";
     for (const char* key : {"pedigree ", "topSpeed ", "stamina ", "acceleration ", "spurt "}) {
@@ -270,8 +273,6 @@ TEST_F(CareerTool, RefusesWhatThePlayerCouldNotDoAndKeepsWhatWasPlayed) {
         {"a missing home-made dam", "dam random\ndam home " + dir.file("none/MData.dat") + "\n",
          "line 2: cannot read dam file", ""},
         // Lines that are no act are refused before anything is played.
-        {"a home-made dam of another name", "dam random\ndam home dam.txt\n",
-         "line 2: dam home takes a file named MData.dat", ""},
         {"an unknown act", "dam random\nsire 3\nname ハヤテ\ndance\n", "line 4: unknown act", ""},
         {"a training option past rest", "dam random\nsire 3\nname ハヤテ\ntrain 4\n",
          "line 4: train takes", ""},

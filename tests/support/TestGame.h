@@ -72,8 +72,8 @@ struct TestGame {
         shell = std::make_unique<Shell>(game);
         game.shell = shell.get();
         registerWindows(*shell);
-        shell->startUp(exeDir, bookDir);
-        shell->show();
+        started = shell->startUp(exeDir, bookDir);
+        if (started == StartUp::Running) shell->show();
     }
     ~TestGame() { shell.reset(); }
     // The base name of the track last started ("open", "normal", ...), or "".
@@ -92,6 +92,7 @@ struct TestGame {
     Music music;
     GameSound sound;
     std::unique_ptr<Shell> shell;
+    StartUp started = StartUp::Running;
 };
 
 // A control of an open window by its design name, or nullptr.

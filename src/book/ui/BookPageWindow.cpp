@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kPanelLeft = 288;
 constexpr const char* kUnknown = "－";
+constexpr const char* kReplayWaits = "リプレイはゲームをしていないときに見られます";
 
 // "母", "祖母", "曾祖母", then "4代前の母" and so on.
 QString damWord(int generationsBack) {
@@ -169,7 +170,11 @@ void BookPageWindow::refresh() {
     const BookMouse& last = line.empty() ? mouse_ : line.back();
     damLine_->addItem(QStringLiteral("%1　%2").arg(damWord(back), unknownDam(last)));
 
-    replay_->setEnabled(!races_.empty());
+    // A kept race runs only while no game does (the road refuses it otherwise): the button says
+    // so, and the road brings the page up to date when the game ends.
+    const bool gameRuns = game_.flow.mode() != Mode::Idle;
+    replay_->setEnabled(!races_.empty() && !gameRuns);
+    replay_->setToolTip(gameRuns ? QString::fromUtf8(kReplayWaits) : QString());
     dam_->setEnabled(!mouse_.pedigree.empty());
     register_->setEnabled(mouse_.sire >= 0);
 }
@@ -217,7 +222,7 @@ void BookPageWindow::replaySelected() {
         return;
     }
     if (game_.flow.phase() != Phase::Idle) {
-        showMessage(game_.shell, QStringLiteral("リプレイはゲームをしていないときに見られます"));
+        showMessage(game_.shell, QString::fromUtf8(kReplayWaits));
         return;
     }
     if (!game_.flow.replayBookRace(*start))

@@ -89,6 +89,11 @@ class BreedingReport : public GameWindow {
     };
     // What the report shows, once the figures are in; empty before.
     const std::vector<Column>& columns() const { return columns_; }
+    // Where sire `column`'s box plot of ability `a` is drawn.
+    QRect abilityCell(int column, int a) const;
+    // What a tooltip says over the point: a box plot's every figure, a sire's whole name, what a
+    // bonus is; empty where there is nothing to say.
+    QString tipAt(QPoint at) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -53,8 +53,17 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
 void NamingWindow::testName() {
     const NameCheck check = game_.flow.nameFoal(name_->text().toStdString());
     if (check.verdict == NameVerdict::Accepted) return;
+    QString message = QString::fromUtf8(check.message);
+    // Which characters are refused, so the player knows what to change.
+    if (!check.refused.empty()) {
+        message += QStringLiteral("\n使えない文字：");
+        for (const std::string& c : check.refused)
+            message += QStringLiteral("「%1」").arg(QString::fromStdString(c));
+    } else if (check.verdict == NameVerdict::Unusable) {
+        message += QStringLiteral("\n「.」や「..」だけの名前は付けられません");
+    }
     QPointer<QLineEdit> box = name_;
-    showMessage(game_.shell, QString::fromUtf8(check.message), [box, clear = check.clearText] {
+    showMessage(game_.shell, message, [box, clear = check.clearText] {
         if (clear && box) box->clear();
     });
 }

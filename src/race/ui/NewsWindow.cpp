@@ -28,8 +28,11 @@ constexpr int kNumberWidth = 20;
 constexpr int kNameWidth = 181;
 constexpr int kMarkWidth = 30;
 constexpr int kStyleWidth = kClientWidth - kNumberWidth - kNameWidth - 4 * kMarkWidth;
-// The odds column right of the style cells, and under it how many races the odds rest on.
-constexpr int kOddsWidth = 84;
+// The odds column right of the style cells, and under it how many races the odds rest on: the
+// rest of the window, room for "勝率 100%" with a margin either side.
+int oddsWidth() {
+    return clientSize(Win::NEWS).width() - kClientWidth;
+}
 
 // Background and text of each slot's row; the slot's colour wherever a runner is shown.
 struct RowColours {
@@ -45,6 +48,7 @@ class NewsWindow : public GameWindow {
   public:
     NewsWindow(Game& game, OddsPlan plan) : game_(game), plan_(plan) {
         const QFont cellFont = gothicFont(12);
+        const int odds = oddsWidth();
         for (int s = 0; s < kRunnerCount; ++s) {
             const int y = s * kRowHeight;
             auto* number = cell(QStringLiteral("Label%1").arg(s + 1), s, gothicFont(14.25),
@@ -60,7 +64,7 @@ class NewsWindow : public GameWindow {
             styles_[s] = cell(QStringLiteral("lblTYPE(%1)").arg(s), s, cellFont,
                               {x, y, kStyleWidth, kRowHeight}, true);
             odds_[s] = cell(QStringLiteral("lblODDS(%1)").arg(s), s, cellFont,
-                            {kClientWidth, y, kOddsWidth, kRowHeight}, true);
+                            {kClientWidth, y, odds, kRowHeight}, true);
         }
         auto* ok = new QPushButton(QStringLiteral("行くチュウ！"), this);
         ok->setObjectName(QStringLiteral("comOK"));
@@ -69,7 +73,7 @@ class NewsWindow : public GameWindow {
         ok->setGeometry(0, top, kClientWidth, kClientHeight - top);
         connect(ok, &QPushButton::clicked, this, [&game] { game.flow.dismissNewspaper(); });
         oddsRaces_ = makeLabel(this, QStringLiteral("lblRUNS"), gothicFont(9),
-                               QRect(kClientWidth, top, kOddsWidth, kClientHeight - top));
+                               QRect(kClientWidth, top, odds, kClientHeight - top));
         oddsRaces_->setAlignment(Qt::AlignCenter);
     }
 

@@ -124,23 +124,62 @@ TEST(KeepsFlow, ANewGameOverAKeptCareerAsksFirst) {
     EXPECT_FALSE(t.game.book->hasCareerInProgress());
 }
 
-// A retired mouse is in the stud book; its page makes it the home-made dam, and the next career's
-// foal has it as its dam.
+// A game that ends at the retirement window (a crash, the window left open) takes the career up
+// there: 繁殖入り works, the mouse is in the stud book once, and おわる ends the career for good.
+TEST(KeepsFlow, ACareerDroppedAtItsRetirementComesBackThere) {
+    QTemporaryDir books, files;
+    const std::string bookDir = books.path().toStdString();
+    {
+        TestGame t(QCoreApplication::applicationDirPath().toStdString(), bookDir);
+        startNamedCareer(t);
+        t.game.state.week = 47;
+        click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+        ASSERT_TRUE(t.shell->isOpen(Win::LAST));
+    }
+    TestGame t(QCoreApplication::applicationDirPath().toStdString(), bookDir);
+    t.game.state.appDir = files.path().toStdString() + "/";
+    // Its mouse is in the stud book already: a new game asks no farewell, and until a new foal
+    // is named the retirement can still be taken up.
+    t.shell->action(Menu::NEW)->trigger();
+    EXPECT_EQ(test::shownMessage(), nullptr);
+    ASSERT_TRUE(t.shell->isOpen(Win::mKETO));
+    t.shell->action(Menu::EXIT)->trigger();
+    ASSERT_TRUE(t.shell->action(Menu::CONTINUE)->isEnabled());
+    t.shell->action(Menu::CONTINUE)->trigger();
+    ASSERT_TRUE(t.shell->isOpen(Win::LAST));
+    EXPECT_EQ(t.lastTrack(), "last");
+    click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comIN")));
+    EXPECT_TRUE(
+        test::dismissMessage(t, 1).startsWith(QString::fromUtf8(kHomeMadeDamWrittenMessage)));
+    ASSERT_EQ(t.game.book->mice().size(), 1u);
+    EXPECT_EQ(t.game.book->homeMadeDam(), t.game.book->mice()[0].id);
+
+    click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comPATH")));
+    EXPECT_EQ(t.game.flow.mode(), Mode::Idle);
+    EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
+    EXPECT_EQ(t.game.book->mice().size(), 1u);
+}
+
+// A retired mouse joins the open stud book at once; its page makes it the home-made dam, and the
+// next career's foal has it as its dam.
 TEST(KeepsFlow, ARetiredMouseComesBackFromTheStudBookAsTheDam) {
     TestGame t;
     QTemporaryDir files;
     t.game.state.appDir = files.path().toStdString() + "/";
     startNamedCareer(t);
+    t.shell->action(Menu::BOOK)->trigger();
+    auto* list = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model().rowCount(), 0);
     t.game.state.week = 47;
     click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
     ASSERT_TRUE(t.shell->isOpen(Win::LAST));
     const std::string pedigree = t.game.state.pedigreeCode;
+    ASSERT_EQ(list->model().rowCount(), 1);
+    EXPECT_EQ(labelText(t, Win::MEIKAN, "lblKAZU"), QStringLiteral("1匹"));
+    EXPECT_FALSE(t.shell->isOpen(Win::KEIREKI));
     click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comPATH")));
 
-    t.shell->action(Menu::BOOK)->trigger();
-    auto* list = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->model().rowCount(), 1);
     EXPECT_EQ(list->model().data(list->model().index(0, 0), Qt::DisplayRole).toString(),
               QStringLiteral("ハヤテ"));
     list->view()->selectRow(0);
@@ -173,6 +212,7 @@ TEST(KeepsFlow, ARetiredMouseComesBackFromTheStudBookAsTheDam) {
 
 // A race of the stud book runs again from its page, on its own records: the same places, nothing
 // of the game or the book moved, nothing to start while it runs, and the page back at its end.
+// While a game runs the page's リプレイ waits, and says why.
 TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
     TestGame t;
     QTemporaryDir files;
@@ -189,13 +229,19 @@ TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
     click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
     t.game.state.week = 47;
     click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
-    click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comPATH")));
 
     t.shell->action(Menu::BOOK)->trigger();
     auto* list = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));
     ASSERT_NE(list, nullptr);
     list->view()->selectRow(0);
     click(control<QAbstractButton>(t, Win::MEIKAN, QStringLiteral("comSHOW")));
+    auto* replay = control<QAbstractButton>(t, Win::KEIREKI, QStringLiteral("comREPLAY"));
+    ASSERT_NE(replay, nullptr);
+    EXPECT_FALSE(replay->isEnabled());
+    EXPECT_EQ(replay->toolTip(), QStringLiteral("リプレイはゲームをしていないときに見られます"));
+    click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comPATH")));
+    EXPECT_TRUE(replay->isEnabled());
+    EXPECT_TRUE(replay->toolTip().isEmpty());
     const GameState before = t.game.state;
     const RaceField fieldBefore = t.game.field;
     const std::string randomBefore = t.game.random->state();
@@ -220,6 +266,27 @@ TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
     EXPECT_EQ(t.game.field, fieldBefore);
     EXPECT_EQ(t.game.random->state(), randomBefore);
     EXPECT_EQ(list->model().rowCount(), 1);
+}
+
+// A copy of the game that honours no lock (an older one, a hand edit) changes the career under
+// the game: the next save writes nothing over it and the player is told, once.
+TEST(KeepsFlow, ACareerChangedOutsideTheGameIsToldAndNotSavedOver) {
+    QTemporaryDir books;
+    const std::string dir = books.path().toStdString();
+    TestGame t(QCoreApplication::applicationDirPath().toStdString(), dir);
+    startNamedCareer(t);
+    {
+        sql::Connection other;
+        other.open(dir + "/" + kBookFile);
+        other.exec("UPDATE career SET week = 30, saved_at = 'elsewhere'");
+    }
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+    EXPECT_EQ(test::dismissMessage(t),
+              QStringLiteral("チュウの記録の育成が、ほかで書き換えられていました。\n"
+                             "この育成はもう記録されません。"));
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comTM")));
+    EXPECT_EQ(test::shownMessage(), nullptr);
+    EXPECT_EQ(t.game.book->keptCareer()->records.week, 30);
 }
 
 class DamagedBookAtStart : public ::testing::TestWithParam<test::Damage> {};

@@ -55,7 +55,7 @@ struct Flow {
 
     template <class T>
     T* control(Win id, const QString& name) const {
-        if (!window(id)) ADD_FAILURE() << windowInfo(id).objectName << " is not open";
+        if (!window(id)) ADD_FAILURE() << windowRow(id).name << " is not open";
         T* c = test::control<T>(t, id, name);
         if (window(id) && !c) ADD_FAILURE() << "no " << name.toStdString();
         return c;
@@ -304,7 +304,8 @@ TEST(BreedingWindows, FromNewGameThroughTheMatingToTheNamedMouse) {
 
         QTest::keyClicks(box, QStringLiteral("Chu/3"));  // no file name
         f.click(Win::NAME, "comOK");
-        EXPECT_EQ(dismissMessage(f.t), QStringLiteral("その名前は使えないチュウ！"));
+        EXPECT_EQ(dismissMessage(f.t),
+                  QStringLiteral("その名前は使えないチュウ！\n使えない文字：「/」"));
         EXPECT_EQ(box->text(), QString());
         ASSERT_TRUE(f.window(Win::NAME));
         EXPECT_EQ(g.week, -1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -11,6 +12,7 @@
 
 #include "breeding/survey.h"
 #include "breeding/ui/BreedingWindows.h"
+#include "state/tables.h"
 #include "support/TestGame.h"
 #include "support/runSim.h"
 
@@ -55,14 +57,17 @@ TEST(BreedingReport, TheLastThreeSiresLookedAtWithTheFiguresOfBreedRunsJson) {
     TestGame t;
     t.game.flow.newGame();
     t.game.flow.acceptDam();
-    // Four sires of the first page, each looked at in the report; the first drops out.
+    // Four sires of the first page, each looked at in the report; the first drops out. Back at
+    // the catalogue the report goes from the screen, not from the comparison.
     for (int button = 0; button < 4; ++button) {
         click(control<QAbstractButton>(t, Win::TT, QStringLiteral("comTT(%1)").arg(button)));
         click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comYOSO")));
         ASSERT_TRUE(t.shell->isOpen(Win::YOSO));
         // The road stays at the evaluation, its buttons in reach.
         EXPECT_EQ(t.game.flow.phase(), Phase::Evaluation);
+        if (button == 3) break;
         click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comCL")));
+        EXPECT_FALSE(t.shell->isOpen(Win::YOSO));
     }
     auto* report = dynamic_cast<ui::BreedingReport*>(t.shell->find(Win::YOSO));
     ASSERT_NE(report, nullptr);
@@ -77,9 +82,60 @@ TEST(BreedingReport, TheLastThreeSiresLookedAtWithTheFiguresOfBreedRunsJson) {
     }
 
     // The mating closes the report.
-    t.game.flow.pickSire(0);
     click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comOK")));
     EXPECT_FALSE(t.shell->isOpen(Win::YOSO));
+}
+
+// Read at a glance: every box shows its median, also where the median meets a quartile (this dam
+// and sire 0 give foals of two kinds, so the median is the third quartile and the maximum); the
+// sires' whole names and what each bonus is come up under the pointer.
+TEST(BreedingReport, EveryBoxShowsItsMedianAndEveryBonusIsExplained) {
+    TestGame t;
+    t.game.flow.newGame();
+    t.game.state.damCode = "125114009010057115044116011012013016019020023";
+    t.game.flow.acceptDam();
+    t.game.state.sirePage = 0;
+    for (int button : {0, 4}) {
+        t.game.flow.evaluateMating(button);
+        t.game.flow.showBreedingReport();
+    }
+    auto* report = dynamic_cast<ui::BreedingReport*>(t.shell->find(Win::YOSO));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report->columns().empty(); }, 10000));
+    const Spread& twoKinds = report->columns()[0].survey.abilities[0];
+    ASSERT_EQ(twoKinds.median, twoKinds.q3);
+    ASSERT_EQ(twoKinds.median, twoKinds.max);
+
+    const QImage shot = report->grab().toImage();
+    const QColor medianColour(0xD0, 0x00, 0x00);
+    for (int column = 0; column < 2; ++column)
+        for (int a = 0; a < kAbilityCount; ++a) {
+            const QRect cell = report->abilityCell(column, a);
+            int marked = 0;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    marked += shot.pixelColor(x, y) == medianColour;
+            EXPECT_GE(marked, 12) << "sire " << column << " ability " << a;
+        }
+
+    const QRect firstName =
+        report->abilityCell(0, 0).translated(0, -report->abilityCell(0, 0).top());
+    EXPECT_EQ(report->tipAt(firstName.topLeft() + QPoint(10, 10)),
+              QString::fromUtf8(sireCatalogue[0].sireName));
+    QStringList bonusTips;
+    for (const char* name : {"アウトブリード", "1本クロス", "5本クロス", "単独クロス"}) {
+        QString tip;
+        for (int y = report->abilityCell(0, kAbilityCount - 1).bottom(); y < report->height(); ++y)
+            if (const QString said = report->tipAt({20, y});
+                said.startsWith(QString::fromUtf8(name))) {
+                tip = said;
+                break;
+            }
+        EXPECT_FALSE(tip.isEmpty()) << name;
+        bonusTips << tip;
+    }
+    bonusTips.removeDuplicates();
+    EXPECT_EQ(bonusTips.size(), 4);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 #include <set>
 
 #include "breeding/ui/Breeding.h"
@@ -162,16 +163,35 @@ TEST(CareerFlow, FortyEightTrainingWeeksToRetirementThenBothFilesAndBackToIdle) 
     expectIdleMenu(t);
 }
 
-// Stands in for the desktop's file manager: remembers what it was asked to open.
-class FolderOpener : public QObject {
-    Q_OBJECT
+// Stands in for xdg-open, alone on the path: writes down the folder it was asked to open and
+// exits with `status`; without a status there is no opener at all.
+class FolderOpener {
   public:
-    FolderOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FolderOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
+    explicit FolderOpener(std::optional<int> status = 0) : path_(qgetenv("PATH")) {
+        if (status) {
+            QFile script(bin_.filePath(QStringLiteral("xdg-open")));
+            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                             .arg(bin_.filePath(QStringLiteral("opened")))
+                             .arg(*status)
+                             .toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(bin_.path()));
+    }
+    ~FolderOpener() { qputenv("PATH", path_); }
+    // The folder it was asked to open, once it has run.
+    QString opened() const {
+        QFile f(bin_.filePath(QStringLiteral("opened")));
+        if (!QTest::qWaitFor([&] { return f.exists(); }, 5000) || !f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll());
+    }
 
-  public slots:
-    void open(const QUrl& url) { opened << url; }
+  private:
+    QTemporaryDir bin_;
+    QByteArray path_;
 };
 
 // Each writer's box names the folder the file went into, a path shown as the characters it is,
@@ -210,10 +230,27 @@ TEST(RetirementFlow, AWrittenFileNamesItsFolderWhichOneButtonOpens) {
         ASSERT_NE(openButton, nullptr);
         EXPECT_EQ(openButton->text(), QStringLiteral("フォルダを開く"));
         click(openButton);
-        EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        EXPECT_EQ(opener.opened(), folder);
+        QTest::qWait(200);  // the opener's end
         EXPECT_EQ(test::shownMessage(), nullptr);
         EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QString::fromUtf8(c.file))));
         EXPECT_NE(t.shell->find(Win::LAST), nullptr);
+    }
+}
+
+// With no file manager to open the folder, or one that fails, the player is told, with the path.
+TEST(RetirementFlow, AFolderThatCannotBeOpenedIsToldWithItsPath) {
+    const std::optional<int> openers[] = {std::nullopt, 3};
+    for (const std::optional<int>& status : openers) {
+        SCOPED_TRACE(status ? "the opener fails" : "no opener");
+        TestGame t;
+        QTemporaryDir tmp;
+        const QString folder = tmp.path();
+        FolderOpener opener(status);
+        ui::showFileWritten(t.shell.get(), QStringLiteral("書きました"), folder);
+        click(test::shownMessage()->findChild<QAbstractButton*>(QStringLiteral("openFolder")));
+        ASSERT_TRUE(QTest::qWaitFor([] { return test::shownMessage() != nullptr; }, 5000));
+        EXPECT_EQ(dismissMessage(t), QStringLiteral("フォルダを開けませんでした。\n") + folder);
     }
 }
 
@@ -499,5 +536,3 @@ TEST(ResultsFlow, EndingTheGameWithTheResultsOpenGoesIdleWithTheOpenTrack) {
 
 }  // namespace
 }  // namespace pekorina
-
-#include "career_flow_test.moc"

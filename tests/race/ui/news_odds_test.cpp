@@ -76,6 +76,12 @@ TEST(NewspaperOdds, TheFarStrongerMouseGetsTheLargestShareAndTheSharesAddUpTo100
         percents[s] = m.captured(1).toInt();
     }
     EXPECT_EQ(std::accumulate(percents.begin(), percents.end(), 0), 100);
+    // The widest figure the column can show keeps a margin on either side in its cell.
+    for (int s = 0; s < kRunnerCount; ++s) {
+        const QLabel* cell = oddsCell(t, s);
+        const int widest = cell->fontMetrics().horizontalAdvance(QStringLiteral("勝率 100%"));
+        EXPECT_GE(cell->contentsRect().width() - widest, 2 * 10) << s;
+    }
     EXPECT_EQ(std::max_element(percents.begin(), percents.end()) - percents.begin(), 3);
     // The number of races the figures rest on: the whole batch, or what fitted in the time.
     const QRegularExpression races(QStringLiteral("(\\d+)回"));
