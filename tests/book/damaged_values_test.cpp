@@ -398,6 +398,10 @@ TEST_F(DamagedValues, TheToolRefusesOrShowsSafely) {
     const std::string errors = dir_->file("errors");
     EXPECT_EQ(test::runSim("career --resume '" + saved + "' " + args, errors).status, 2);
     EXPECT_NE(dir_->get("errors").find("cannot be taken up"), std::string::npos);
+
+    // A book that lost its stud book is refused, not listed as empty.
+    const std::string dropped = spoiled("DROP TABLE race; DROP TABLE mouse");
+    EXPECT_EQ(test::runSim("book --db '" + dropped + "' list").status, 2);
 }
 
 }  // namespace
