@@ -157,8 +157,8 @@ class Flow {
     // Takes up a kept career from idle: its records (the career's fields; the folders and the
     // music setting stay), the race field as the last race left it (a new race starts from what
     // the last one left), the generator where it stood, the week window. A career kept at its
-    // results goes on as closing them would. False, changing nothing, when the generator cannot
-    // take the state back.
+    // results goes on as closing them would. False, changing nothing, when the records are none
+    // the game could have kept (careerRecordsDamage) or the generator cannot take the state back.
     bool resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
                       const std::string& randomState);
     // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
@@ -221,7 +221,8 @@ class Flow {
     // Runs a kept race again in the race window on its own records (a copy of the kept field and a
     // generator restored to the kept state): the career, the game's field and the game's generator
     // are not touched. `back.window` closes while it runs and shows again at its end, in
-    // `back.phase`. False, and nothing happens, when the kept generator state cannot be restored.
+    // `back.phase`. False, and nothing happens, when the race is not as START left it or the kept
+    // generator state cannot be restored.
     bool replayRace(const RaceStart& race, ReplayReturn back);
     // The race just run, from its results.
     bool replayLastRace();

@@ -691,6 +691,12 @@ StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
     return out;
 }
 
+bool abilitiesInRange(double topSpeed, double stamina, double acceleration, double spurt) {
+    auto inRange = [](double v, double lo) { return v >= lo && v <= kMaxAbility; };
+    return inRange(topSpeed, 0) && inRange(stamina, 0) && inRange(acceleration, -kMaxAbility) &&
+           inRange(spurt, -kMaxAbility);
+}
+
 // --- Demo credits -----------------------------------------------------------------------------
 
 const CreditLine* demoCredit(int cameraStage) {

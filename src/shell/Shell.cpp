@@ -370,7 +370,8 @@ void Shell::resumeCareer() {
     if (flow.mode() != Mode::Idle || !book_) return;
     const std::optional<KeptCareer> kept = book_->takeUpCareer();
     if (!kept || kept->status != CareerStatus::InProgress) return;
-    if (!flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
+    if (!kept->damage.empty() ||
+        !flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
         ui::showMessage(this, QString::fromUtf8(kCannotResume));
 }
 
