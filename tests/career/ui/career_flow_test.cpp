@@ -282,13 +282,17 @@ TEST(CareerFlow, TheRunningMouseRepaintsOnlyItsSquareAndRestsWhileMinimised) {
     auto* anime = control<QTimer>(t, Win::MAIN, QStringLiteral("timANIME"));
     ASSERT_TRUE(mouse && anime);
     ASSERT_EQ(anime->interval(), kMinAnimationInterval);
-    QTest::qWait(50);  // the window's first paint
+    {
+        // The window's first paint, which draws everything, is over once anything has painted.
+        PaintLog first(t.shell.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !first.paints.empty(); }, 5000));
+    }
 
     int changes = 0;
     QObject::connect(anime, &QTimer::timeout, [&] { ++changes; });
     PaintLog log(t.shell.get());
-    QTest::qWait(400);
-    EXPECT_GE(changes, 10);
+    // Ten changes, however long a busy machine takes to tick ten times.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 10; }, 10000));
     EXPECT_GE(log.paints.size(), 1u);
     EXPECT_LE(log.paints.size(), static_cast<std::size_t>(changes));
     std::set<QObject*> painted;
