@@ -171,7 +171,9 @@ class FolderOpener {
         if (status) {
             QFile script(bin_.filePath(QStringLiteral("xdg-open")));
             EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+            // Written aside, then renamed: the test never reads a file half written.
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part'\n"
+                                        "/bin/mv '%1.part' '%1'\nexit %2\n")
                              .arg(bin_.filePath(QStringLiteral("opened")))
                              .arg(*status)
                              .toUtf8());
