@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "book/book.h"
 #include "flow/keeping.h"
 
 namespace pekorina {
+
+class Book;
+struct BookRace;
+struct KeptCareer;
 
 class BookKeeper : public CareerKeeper {
   public:

@@ -20,24 +20,31 @@
 //                  closeRegistration (Idle unless an entry was just taken)
 //   Demo           tick, skipToFinish; the race's end resets (Idle)
 //   Replay         tick, skipToFinish; the end goes back to where the replay came from
-//   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
+//   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed, giveUpCareer
+//                  (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud book's windows,
+//                  which stand beside any phase)
 //   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week),
 //                  replayBookRace (Replay, back to the stud book's page)
-//   any            giveUpCareer (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud
-//                  book's windows, which stand beside any phase)
+//
+// Which phase takes which act is one table, kPhaseActs (flow/acts.h). An act the phase does not
+// take changes nothing and says so: false, or no result.
 //
 // Every act runs to its end before the next: the output is told, in order, which windows to
 // show or close and what to play, exactly as the game's rules order them. Closing a window never
 // calls back into the road; a window the player closes himself is reported with windowClosed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "breeding/breeding.h"
 #include "breeding/survey.h"
 #include "career/career.h"
 #include "files/registration.h"
+#include "flow/acts.h"
 #include "flow/keeping.h"
+#include "flow/output.h"
+#include "flow/phase.h"
 #include "flow/windows.h"
 #include "privaterace/privateRace.h"
 #include "race/RaceField.h"
@@ -48,58 +55,6 @@
 #include "state/sounds.h"
 
 namespace pekorina {
-
-enum class Phase {
-    Idle,
-    DamChoice,
-    SireCatalogue,
-    Evaluation,
-    Naming,
-    Week,
-    Newspaper,
-    RaceStart,
-    Racing,
-    Results,
-    Retirement,
-    Registration,
-    Demo,
-    Replay,
-};
-
-// What the game is doing, as far as the menu is concerned: each mode enables its own set of the
-// game items.
-enum class Mode {
-    Idle,                // no game: a new game, a private race or the demo may start
-    CareerBeforeNaming,  // breeding a foal
-    Career,              // the named mouse's weeks: its pedigree may be shown
-    PrivateRace,
-    Demo,  // runs to its end by itself
-};
-
-// Which pedigree the pedigree window shows.
-enum class PedigreeShown { Mouse, Dam };
-
-// What the road asks of the program around it. Every call has a default that does nothing, so a
-// tool without windows or sound listens only to what it needs.
-class FlowOutput {
-  public:
-    virtual ~FlowOutput() = default;
-    // Opens the window if it is closed (fresh, from its design values, placed), then shows what
-    // the records and the road hold for it. Showing an open window brings it up to date.
-    virtual void show(Win) {}
-    // Brings the window up to date if it is open; a closed window stays closed.
-    virtual void update(Win) {}
-    // Closes the window if it is open.
-    virtual void close(Win) {}
-    // The window moves to the workspace's top-left corner.
-    virtual void moveToCorner(Win) {}
-    virtual void modeChanged(Mode) {}
-    virtual void playTrack(Track) {}
-    virtual void stopMusic() {}
-    virtual void playCue(Cue) {}
-    // The cue sounding ends and nothing takes its place.
-    virtual void silenceCues() {}
-};
 
 // Where a replay goes back to when it ends: the phase, and the window it closed to make room and
 // shows again.
@@ -142,18 +97,18 @@ class Flow {
 
     // --- The menu -----------------------------------------------------------------------------
     // A new career: the "normal" track and a random dam.
-    void newGame();
+    bool newGame();
     // Ends whatever runs, then the stop cue.
-    void endCurrentGame();
+    bool endCurrentGame();
     // Resets, then the registration window for the first of six mice.
-    void startPrivateRace();
+    bool startPrivateRace();
     // The self-running demo race.
-    void startDemo();
+    bool startDemo();
     // The pedigree of the player's mouse.
-    void showPedigree();
+    bool showPedigree();
     // Back to idle from anywhere: the title track, the records, every window closed (in the
     // game's order), the idle menu. One transition: closing the windows starts nothing.
-    void resetGame();
+    bool resetGame();
     // Takes up a kept career from idle: its records (the career's fields; the folders and the
     // music setting stay), the race field as the last race left it (a new race starts from what
     // the last one left), the generator where it stood, the week window. A career kept at its
@@ -163,51 +118,51 @@ class Flow {
                       const std::string& randomState);
     // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
     // as endCurrentGame ends it.
-    void giveUpCareer();
+    bool giveUpCareer();
 
     // --- Breeding -----------------------------------------------------------------------------
-    void drawAnotherDam();
+    bool drawAnotherDam();
     // Loads "MData.dat" of the game's folder as the dam; the result's message is for the player
     // when it fails.
-    FileResult takeHomeMadeDam();
+    std::optional<FileResult> takeHomeMadeDam();
     // The same from a home-made dam file at `path`, whatever its name.
-    FileResult takeHomeMadeDam(const std::string& path);
-    void showDamPedigree();
-    void acceptDam();
-    void previousPage();
-    void nextPage();
+    std::optional<FileResult> takeHomeMadeDam(const std::string& path);
+    bool showDamPedigree();
+    bool acceptDam();
+    bool previousPage();
+    bool nextPage();
     // Catalogue button 0..5 of the page on show; a button without a sire does nothing.
-    void pickSire(int button);
-    void startOver();
-    void confirmMating();
-    void backToCatalogue();
+    bool pickSire(int button);
+    bool startOver();
+    bool confirmMating();
+    bool backToCatalogue();
     // The breeding report: the sire on show joins the comparison and the report opens afresh on
     // top; the player stays at the evaluation.
-    void showBreedingReport();
+    bool showBreedingReport();
     // The name test; an accepted name starts the career. The check says what to tell the player.
-    NameCheck nameFoal(const std::string& typed);
-    void backToMating();
+    std::optional<NameCheck> nameFoal(const std::string& typed);
+    bool backToMating();
 
     // --- Career -------------------------------------------------------------------------------
     // The week's training: the option as the week window numbers them; any other value counts as
     // strong training.
-    void train(int option);
-    void enterRace();
-    void dismissNewspaper();
-    void pressStart();
+    bool train(int option);
+    bool enterRace();
+    bool dismissNewspaper();
+    bool pressStart();
     // One tick of the race clock (career, private race or demo).
-    void tick();
-    void dismissResults();
-    FileResult writeRegistration();
-    FileResult keepAsDam();
+    bool tick();
+    bool dismissResults();
+    std::optional<FileResult> writeRegistration();
+    std::optional<FileResult> keepAsDam();
     // The retirement window is done with: the career ends and the game goes back to the title.
-    void finishCareer();
+    bool finishCareer();
 
     // --- Private race -------------------------------------------------------------------------
     // A file picked in the registration window; see readEntryFile.
     bool pickEntryFile(const std::string& dir, const std::string& fileName, RegisteredMouse& mouse);
-    void registerEntry(int distance);
-    void closeRegistration();
+    bool registerEntry(int distance);
+    bool closeRegistration();
 
     // --- The race on show: replays and the race clock ----------------------------------------
     // What the race window draws: the game's own race, or the replay's records while one runs.
@@ -219,24 +174,25 @@ class Flow {
     // generator restored to the kept state): the career, the game's field and the game's generator
     // are not touched. `back.window` closes while it runs and shows again at its end, in
     // `back.phase`. False, and nothing happens, when the kept generator state cannot be restored.
+    // The means of the acts replayLastRace and replayBookRace, which check the phase.
     bool replayRace(const RaceStart& race, ReplayReturn back);
     // The race just run, from its results.
     bool replayLastRace();
     // Every remaining step of the race on show runs at once, the same steps in the same order,
     // up to the one in which the last runner is placed; the race window shows that frame and its
     // clock's next tick ends the race. Only the last crowd cue those steps started is played.
-    void skipToFinish();
+    bool skipToFinish();
     // The race runs on only for runners that can never reach the line (the end-of-race limit
     // will place them).
     bool waitingOnStuckRunners() const;
 
     // --- The stud book: its windows stand beside whatever the game is doing --------------------
-    void showStudBook();
+    bool showStudBook();
     // One mouse's page (the book's id of the mouse).
-    void showBookPage(std::int64_t mouse);
+    bool showBookPage(std::int64_t mouse);
     std::int64_t bookMouse() const { return bookMouse_; }
     // The mouse on the page has left the book: the page goes and the list shows the book as it is.
-    void bookMouseDeleted();
+    bool bookMouseDeleted();
     // A race of the stud book runs again from the page, back to the page at its end. Only while no
     // game runs (a replay beside a career's windows would invite acts in the middle of it); false,
     // and nothing happens, otherwise or when the race's generator cannot be restored.
@@ -245,9 +201,10 @@ class Flow {
     // --- Windows ------------------------------------------------------------------------------
     // The player closed a window with its close box (or the main window is closing and takes it
     // with it): the window's own way out, as its button would take it.
-    void windowClosed(Win w);
+    bool windowClosed(Win w);
 
     // --- The road's steps, for the acts above and for tests that start half-way --------------
+    // They trust the phase they are called in: only the acts check it.
     void drawRandomDam();
     void showSirePage();
     void evaluateMating(int button);

@@ -38,7 +38,7 @@ bool Flow::replayRace(const RaceStart& race, ReplayReturn back) {
 }
 
 bool Flow::replayLastRace() {
-    if (phase_ != Phase::Results) return false;
+    if (!allows(phase_, Act::ReplayLastRace)) return false;
     return replayRace(raceStart_, {Phase::Results, Win::KEKA});
 }
 
@@ -52,7 +52,7 @@ void Flow::endReplay() {
 }
 
 bool Flow::replayBookRace(const RaceStart& race) {
-    if (phase_ != Phase::Idle) return false;
+    if (!allows(phase_, Act::ReplayBookRace)) return false;
     SeededRandom check(0, 0);
     if (!check.restoreState(race.randomState)) return false;
     // Nothing may start while the kept race runs: the menu is as in the demo, which ends by itself.
@@ -60,8 +60,8 @@ bool Flow::replayBookRace(const RaceStart& race) {
     return replayRace(race, {Phase::Idle, Win::KEIREKI});
 }
 
-void Flow::skipToFinish() {
-    if (!raceRunning()) return;
+bool Flow::skipToFinish() {
+    if (!allows(phase_, Act::SkipToFinish)) return false;
     // A new cue ends the one before, so the last one started is what the whole run leaves sounding.
     std::optional<Cue> crowd;
     while (raceField().finishedCount < kRunnerCount) {
@@ -70,6 +70,7 @@ void Flow::skipToFinish() {
     }
     if (crowd) out().playCue(*crowd);
     out().show(Win::RACE);
+    return true;
 }
 
 bool Flow::waitingOnStuckRunners() const {

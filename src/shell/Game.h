@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "book/book.h"
 #include "flow/flow.h"
 #include "race/RaceField.h"
 #include "state/GameState.h"
@@ -14,6 +13,7 @@
 
 namespace pekorina {
 
+class Book;
 class Shell;
 
 struct Game {

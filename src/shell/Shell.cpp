@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "book/book.h"
+#include "book/keeper.h"
 #include "book/ui/BookWindows.h"
 #include "breeding/ui/Breeding.h"
 #include "career/ui/Career.h"

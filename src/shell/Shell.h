@@ -10,14 +10,15 @@
 #include <array>
 #include <memory>
 
-#include "book/keeper.h"
-#include "flow/flow.h"
+#include "flow/output.h"
 #include "shell/Windows.h"
 
 class QMdiArea;
 
 namespace pekorina {
 
+class Book;
+class BookKeeper;
 struct Game;
 
 enum class Menu { NEW, CONTINUE, EXIT, RACE, DEMO, BOOK, END, KETO, ON, OFF, Count };

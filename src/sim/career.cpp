@@ -194,7 +194,8 @@ class Career {
                 pickSire(act.number);
                 return {};
             case ActKind::Name:
-                if (const NameCheck c = flow_.nameFoal(act.text);
+                // The act is in order: the name is tested.
+                if (const NameCheck c = *flow_.nameFoal(act.text);
                     c.verdict != NameVerdict::Accepted)
                     return {c.message};
                 return {};
@@ -234,7 +235,8 @@ class Career {
 
   private:
     Played takeHomeMadeDam(const std::string& path) {
-        const FileResult r = flow_.takeHomeMadeDam(path);
+        // The act is in order: the file is read.
+        const FileResult r = *flow_.takeHomeMadeDam(path);
         if (r.ok()) return {};
         if (std::string unread = unreadReason(r, "dam file", path); !unread.empty())
             return {std::move(unread)};
