@@ -1,7 +1,7 @@
 #pragma once
-// The player's acts on the road and the one table of which acts each phase takes. An act called
+// The player's acts on the Flow and the one table of which acts each phase takes. An act called
 // in a phase that does not take it (a late click, a timer's queued tick, a script out of order)
-// changes nothing and says so: the road's acts consult this table first.
+// changes nothing and says so: the Flow's acts consult this table first.
 
 #include <cstdint>
 #include <initializer_list>

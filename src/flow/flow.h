@@ -1,7 +1,7 @@
 #pragma once
-// The road of the game: where the player is (the phase) and the acts that move the game on from
-// there. The windows show what the road asks them to show and report the player's acts here;
-// pekorina-sim plays the same road without any window.
+// The Flow of the game: where the player is (the phase) and the acts that move the game on from
+// there. The windows show what the Flow asks them to show and report the player's acts here;
+// pekorina-sim plays the same Flow without any window.
 //
 //   phase          the player's acts (what comes next)
 //   Idle           newGame (DamChoice), startPrivateRace (Registration), startDemo (Demo)
@@ -31,7 +31,7 @@
 //
 // Every act runs to its end before the next: the output is told, in order, which windows to
 // show or close and what to play, exactly as the game's rules order them. Closing a window never
-// calls back into the road; a window the player closes himself is reported with windowClosed.
+// calls back into the Flow; a window the player closes himself is reported with windowClosed.
 
 #include <cstdint>
 #include <optional>
@@ -65,10 +65,10 @@ struct ReplayReturn {
 
 class Flow {
   public:
-    // The road works on the game's records and draws from the game's one random source; the
+    // The Flow works on the game's records and draws from the game's one random source; the
     // pointer may be replaced (a test replays its own numbers).
     Flow(GameState& g, RaceField& f, Random*& random);
-    // Where the road's requests go; nullptr sends them nowhere.
+    // Where the Flow's requests go; nullptr sends them nowhere.
     void setOutput(FlowOutput* out);
     // Who keeps the career after every act that changes it; nullptr keeps nothing.
     void setKeeper(CareerKeeper* keeper) { keeper_ = keeper; }
@@ -76,7 +76,7 @@ class Flow {
     Phase phase() const { return phase_; }
     Mode mode() const { return mode_; }
 
-    // --- What the windows show, as the road last computed it ---------------------------------
+    // --- What the windows show, as the Flow last computed it ---------------------------------
     PedigreeShown pedigreeShown() const { return pedigree_; }
     const MatingEvaluation& evaluation() const { return evaluation_; }
     const FoalResult& foal() const { return foal_; }
@@ -203,7 +203,7 @@ class Flow {
     // with it): the window's own way out, as its button would take it.
     bool windowClosed(Win w);
 
-    // --- The road's steps, for the acts above and for tests that start half-way --------------
+    // --- The Flow's steps, for the acts above and for tests that start half-way --------------
     // They trust the phase they are called in: only the acts check it.
     void drawRandomDam();
     void showSirePage();

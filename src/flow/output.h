@@ -1,5 +1,5 @@
 #pragma once
-// What the road asks of the program around it: the shell in the game, nothing in the tool, a
+// What the Flow asks of the program around it: the shell in the game, nothing in the tool, a
 // recorder in the tests.
 
 #include "flow/phase.h"
@@ -14,7 +14,7 @@ class FlowOutput {
   public:
     virtual ~FlowOutput() = default;
     // Opens the window if it is closed (fresh, from its design values, placed), then shows what
-    // the records and the road hold for it. Showing an open window brings it up to date.
+    // the records and the Flow hold for it. Showing an open window brings it up to date.
     virtual void show(Win) {}
     // Brings the window up to date if it is open; a closed window stays closed.
     virtual void update(Win) {}

@@ -1,6 +1,6 @@
 #pragma once
-// Where the player is on the road (the phase) and what the menu lets him start (the mode): small
-// enough for the book, the windows and the tool to name them without the whole road.
+// Where the player is in the Flow (the phase) and what the menu lets him start (the mode): small
+// enough for the book, the windows and the tool to name them without the whole Flow.
 
 namespace pekorina {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Everything one run of the game shares: the records, the random source, the road of the game,
+// Everything one run of the game shares: the records, the random source, the Flow of the game,
 // the sound and the shell that holds the windows and the menu. Windows get a Game& and nothing
 // else.
 

@@ -1,4 +1,4 @@
-// pekorina-sim career: plays a whole career from a script of the player's acts, on the same road
+// pekorina-sim career: plays a whole career from a script of the player's acts, on the same Flow
 // the game's windows follow, and prints what each act brought.
 
 #include "career/career.h"
@@ -133,7 +133,7 @@ struct Played {
     int distance = 3;     // the distance of its race
 };
 
-// The acts a phase of the road takes, for a refusal.
+// The acts a phase of the Flow takes, for a refusal.
 std::string expected(Phase phase, ActKind kind) {
     switch (phase) {
         case Phase::Idle:
