@@ -11,7 +11,9 @@
 #include "book/book.h"
 #include "book/keeper.h"
 #include "book/ui/BookWindows.h"
+#include "shell/Game.h"
 #include "shell/GameRun.h"
+#include "shell/Shell.h"
 #include "support/mice.h"
 
 namespace pekorina {

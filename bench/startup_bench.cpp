@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/GameRun.h"
+#include "shell/Shell.h"
 #include "shell/fonts.h"
 
 namespace pekorina {

@@ -21,7 +21,7 @@
 #include "book/sqlite.h"
 #include "files/registration.h"
 #include "files/safeFile.h"
-#include "flow/flow.h"
+#include "flow/phase.h"
 #include "race/replay.h"
 #include "state/GameState.h"
 

@@ -1,5 +1,10 @@
 #include "book/keeper.h"
 
+#include <optional>
+
+#include "book/book.h"
+#include "flow/flow.h"
+
 namespace pekorina {
 
 KeptCareer keptCareerOf(const Flow& flow) {

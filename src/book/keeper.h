@@ -1,14 +1,17 @@
 #pragma once
-// Keeps the career in the book at every moment the road names: the game's shell and
-// pekorina-sim career --save both hand it to the road.
+// Keeps the career in the book at every moment the Flow names: the game's shell and
+// pekorina-sim career --save both hand it to the Flow.
 
 #include <cstdint>
 #include <functional>
 
-#include "book/book.h"
 #include "flow/keeping.h"
 
 namespace pekorina {
+
+class Book;
+struct BookRace;
+struct KeptCareer;
 
 class BookKeeper : public CareerKeeper {
   public:
@@ -25,10 +28,10 @@ class BookKeeper : public CareerKeeper {
     bool told_ = false;
 };
 
-// The career as the road holds it now.
+// The career as the Flow holds it now.
 KeptCareer keptCareerOf(const Flow& flow);
 
-// The race the road has just settled, as the stud book keeps it.
+// The race the Flow has just settled, as the stud book keeps it.
 BookRace bookRaceOf(const Flow& flow);
 
 }  // namespace pekorina

@@ -27,29 +27,36 @@ void Flow::setMode(Mode m) {
 
 // --- The menu ---------------------------------------------------------------------------------
 
-void Flow::newGame() {
+bool Flow::newGame() {
+    if (!allows(phase_, Act::NewGame)) return false;
     g_.musicTrack = Track::Normal;
     out().playTrack(g_.musicTrack);
     setMode(Mode::CareerBeforeNaming);
     drawRandomDam();
+    return true;
 }
 
-void Flow::endCurrentGame() {
+bool Flow::endCurrentGame() {
+    if (!allows(phase_, Act::EndCurrentGame)) return false;
     resetGame();
     // It also ends a crowd cue still looping.
     out().playCue(Cue::Stop);
+    return true;
 }
 
-void Flow::startPrivateRace() {
+bool Flow::startPrivateRace() {
+    if (!allows(phase_, Act::StartPrivateRace)) return false;
     setMode(Mode::PrivateRace);
     resetGame();
     setMode(Mode::PrivateRace);
     beginPrivateRace(g_);
     out().playTrack(g_.musicTrack);
     showRegistrationWindow();
+    return true;
 }
 
-void Flow::startDemo() {
+bool Flow::startDemo() {
+    if (!allows(phase_, Act::StartDemo)) return false;
     setMode(Mode::Demo);
     out().stopMusic();
     g_.demoMode = 1;
@@ -63,12 +70,13 @@ void Flow::startDemo() {
     g_.musicTrack = Track::Demo;
     out().playTrack(g_.musicTrack);
     out().playCue(Cue::People1);
+    return true;
 }
 
 bool Flow::resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
                         const std::string& randomState) {
     // Records the game could never have kept would take the weeks and races out of their ranges.
-    if (phase_ != Phase::Idle || !careerRecordsDamage(kept, field, phase).empty() ||
+    if (!allows(phase_, Act::ResumeCareer) || !careerRecordsDamage(kept, field, phase).empty() ||
         !random().restoreState(randomState))
         return false;
     // The run's own settings stay: where its files are, whether the music is on.
@@ -97,17 +105,22 @@ bool Flow::resumeCareer(const GameState& kept, const RaceField& field, Phase pha
     return true;
 }
 
-void Flow::giveUpCareer() {
+bool Flow::giveUpCareer() {
+    if (!allows(phase_, Act::GiveUpCareer)) return false;
     keep(KeepMoment::GivenUp);
     if (mode_ != Mode::Idle) endCurrentGame();
+    return true;
 }
 
-void Flow::showPedigree() {
+bool Flow::showPedigree() {
+    if (!allows(phase_, Act::ShowPedigree)) return false;
     pedigree_ = PedigreeShown::Mouse;
     out().show(Win::KETO);
+    return true;
 }
 
-void Flow::resetGame() {
+bool Flow::resetGame() {
+    if (!allows(phase_, Act::ResetGame)) return false;
     // Leaving the retirement window, by its button or the menu, ends the career for good.
     if (phase_ == Phase::Retirement) keep(KeepMoment::Finished);
     g_.musicTrack = Track::Open;
@@ -117,6 +130,7 @@ void Flow::resetGame() {
     comparison_ = {};
     for (Win w : kResetCloseOrder) out().close(w);
     setMode(Mode::Idle);
+    return true;
 }
 
 // --- Breeding ---------------------------------------------------------------------------------
@@ -128,16 +142,19 @@ void Flow::drawRandomDam() {
     out().show(Win::mKETO);
 }
 
-void Flow::drawAnotherDam() {
+bool Flow::drawAnotherDam() {
+    if (!allows(phase_, Act::DrawAnotherDam)) return false;
     out().close(Win::KETO);
     drawRandomDam();
+    return true;
 }
 
-FileResult Flow::takeHomeMadeDam() {
+std::optional<FileResult> Flow::takeHomeMadeDam() {
     return takeHomeMadeDam(g_.appDir + kHomeMadeDamFile);
 }
 
-FileResult Flow::takeHomeMadeDam(const std::string& path) {
+std::optional<FileResult> Flow::takeHomeMadeDam(const std::string& path) {
+    if (!allows(phase_, Act::TakeHomeMadeDam)) return std::nullopt;
     out().close(Win::KETO);
     FileResult r = loadHomeMadeDam(g_, path);
     if (r.ok()) {
@@ -147,18 +164,22 @@ FileResult Flow::takeHomeMadeDam(const std::string& path) {
     return r;
 }
 
-void Flow::showDamPedigree() {
+bool Flow::showDamPedigree() {
+    if (!allows(phase_, Act::ShowDamPedigree)) return false;
     pedigree_ = PedigreeShown::Dam;
     out().show(Win::KETO);
+    return true;
 }
 
-void Flow::acceptDam() {
+bool Flow::acceptDam() {
+    if (!allows(phase_, Act::AcceptDam)) return false;
     // The dam stays in view in the corner, her choice closed, while the player picks her mate.
     out().moveToCorner(Win::mKETO);
     phase_ = Phase::SireCatalogue;
     out().show(Win::mKETO);
     out().close(Win::KETO);
     showSirePage();
+    return true;
 }
 
 void Flow::showSirePage() {
@@ -166,21 +187,27 @@ void Flow::showSirePage() {
     out().show(Win::TT);
 }
 
-void Flow::previousPage() {
+bool Flow::previousPage() {
+    if (!allows(phase_, Act::PreviousPage)) return false;
     previousSirePage(g_);
     showSirePage();
+    return true;
 }
 
-void Flow::nextPage() {
+bool Flow::nextPage() {
+    if (!allows(phase_, Act::NextPage)) return false;
     nextSirePage(g_);
     showSirePage();
+    return true;
 }
 
-void Flow::pickSire(int button) {
+bool Flow::pickSire(int button) {
+    if (!allows(phase_, Act::PickSire)) return false;
     const int row = sireRowOf(g_.sirePage, button);
-    if (button < 0 || button >= kSiresPerPage || row >= kSireCount) return;
+    if (button < 0 || button >= kSiresPerPage || row >= kSireCount) return false;
     evaluateMating(button);
     out().close(Win::TT);
+    return true;
 }
 
 void Flow::evaluateMating(int button) {
@@ -191,23 +218,28 @@ void Flow::evaluateMating(int button) {
     out().show(Win::fKETO);
 }
 
-void Flow::startOver() {
+bool Flow::startOver() {
+    if (!allows(phase_, Act::StartOver)) return false;
     out().close(Win::KETO);
     out().close(Win::YOSO);
     // The dam window stays in the corner and takes the choice again with the new dam.
     drawRandomDam();
     out().close(Win::TT);
+    return true;
 }
 
-void Flow::showBreedingReport() {
-    if (phase_ != Phase::Evaluation) return;
+bool Flow::showBreedingReport() {
+    if (!allows(phase_, Act::ShowBreedingReport)) return false;
     compareSire(comparison_, g_.damCode, evaluation_.sireRow);
     out().close(Win::YOSO);
     out().show(Win::YOSO);
+    return true;
 }
 
-void Flow::confirmMating() {
+bool Flow::confirmMating() {
+    if (!allows(phase_, Act::ConfirmMating)) return false;
     conceiveFoal();
+    return true;
 }
 
 void Flow::conceiveFoal() {
@@ -223,14 +255,17 @@ void Flow::conceiveFoal() {
     out().show(Win::NAME);
 }
 
-void Flow::backToCatalogue() {
+bool Flow::backToCatalogue() {
+    if (!allows(phase_, Act::BackToCatalogue)) return false;
     // The report stays in the comparison for the next sire, but not on screen over the catalogue.
     out().close(Win::YOSO);
     showSirePage();
     out().close(Win::fKETO);
+    return true;
 }
 
-NameCheck Flow::nameFoal(const std::string& typed) {
+std::optional<NameCheck> Flow::nameFoal(const std::string& typed) {
+    if (!allows(phase_, Act::NameFoal)) return std::nullopt;
     NameCheck check = checkName(typed);
     if (check.verdict != NameVerdict::Accepted) return check;
     startCareer(check.name);
@@ -245,11 +280,13 @@ void Flow::startCareer(const std::string& name) {
     keep(KeepMoment::Named);
 }
 
-void Flow::backToMating() {
+bool Flow::backToMating() {
+    if (!allows(phase_, Act::BackToMating)) return false;
     // The foal is dropped; the breeding starts again from a new dam in a fresh dam window.
     drawRandomDam();
     out().close(Win::KETO);
     out().close(Win::NAME);
+    return true;
 }
 
 // --- Career -----------------------------------------------------------------------------------
@@ -260,10 +297,12 @@ void Flow::showWeek() {
     out().show(Win::MAIN);
 }
 
-void Flow::train(int option) {
+bool Flow::train(int option) {
+    if (!allows(phase_, Act::Train)) return false;
     pekorina::train(g_, option);
     endWeek();
     if (phase_ == Phase::Week) keep(KeepMoment::Trained);
+    return true;
 }
 
 void Flow::endWeek() {
@@ -294,11 +333,13 @@ void Flow::retire() {
     out().update(Win::KEIREKI);
 }
 
-void Flow::enterRace() {
+bool Flow::enterRace() {
+    if (!allows(phase_, Act::EnterRace)) return false;
     makeField(g_, f_, random());
     showForecast();
     // The newspaper stays on screen; the week window opens afresh after the race.
     out().close(Win::MAIN);
+    return true;
 }
 
 void Flow::showForecast() {
@@ -309,9 +350,11 @@ void Flow::showForecast() {
     out().show(Win::NEWS);
 }
 
-void Flow::dismissNewspaper() {
+bool Flow::dismissNewspaper() {
+    if (!allows(phase_, Act::DismissNewspaper)) return false;
     out().close(Win::NEWS);
     startRace();
+    return true;
 }
 
 void Flow::startRace() {
@@ -322,20 +365,23 @@ void Flow::startRace() {
     out().playCue(fanfare);
 }
 
-void Flow::pressStart() {
+bool Flow::pressStart() {
+    if (!allows(phase_, Act::PressStart)) return false;
     raceStart_ = raceStartOf(g_, f_, random());
     phase_ = Phase::Racing;
     out().show(Win::RACE);
     out().playCue(Cue::People1);
+    return true;
 }
 
-void Flow::tick() {
+bool Flow::tick() {
     // A tick that outlived its race (the clock's event already queued) steps nothing.
-    if (!raceRunning()) return;
+    if (!allows(phase_, Act::Tick)) return false;
     const StepResult r = stepRaceOnShow();
     for (int k = 0; k < r.cueCount; ++k) out().playCue(r.cues[static_cast<std::size_t>(k)]);
     out().show(Win::RACE);
     if (r.ended || raceOverran(raceField())) endRace();
+    return true;
 }
 
 void Flow::endRace() {
@@ -361,24 +407,30 @@ void Flow::showResults() {
     if (mode_ == Mode::Career) keep(KeepMoment::Raced);
 }
 
-void Flow::dismissResults() {
+bool Flow::dismissResults() {
+    if (!allows(phase_, Act::DismissResults)) return false;
     out().close(Win::KEKA);
     endWeek();
+    return true;
 }
 
-FileResult Flow::writeRegistration() {
+std::optional<FileResult> Flow::writeRegistration() {
+    if (!allows(phase_, Act::WriteRegistration)) return std::nullopt;
     return writeRegistrationFile(g_);
 }
 
-FileResult Flow::keepAsDam() {
+std::optional<FileResult> Flow::keepAsDam() {
+    if (!allows(phase_, Act::KeepAsDam)) return std::nullopt;
     FileResult r = writeHomeMadeDam(g_);
     if (r.ok()) keep(KeepMoment::KeptAsDam);
     return r;
 }
 
-void Flow::finishCareer() {
+bool Flow::finishCareer() {
+    if (!allows(phase_, Act::FinishCareer)) return false;
     resetGame();
     out().close(Win::LAST);
+    return true;
 }
 
 // --- Private race -----------------------------------------------------------------------------
@@ -391,71 +443,85 @@ void Flow::showRegistrationWindow() {
 
 bool Flow::pickEntryFile(const std::string& dir, const std::string& fileName,
                          RegisteredMouse& mouse) {
+    if (!allows(phase_, Act::PickEntryFile)) return false;
     return readEntryFile(g_, f_, dir, fileName, mouse);
 }
 
 bool Flow::pickEntryMouse(const RegisteredMouse& mouse) {
+    if (!allows(phase_, Act::PickEntryMouse)) return false;
     return enterMouse(g_, f_, mouse);
 }
 
-void Flow::registerEntry(int distance) {
+bool Flow::registerEntry(int distance) {
+    if (!allows(phase_, Act::RegisterEntry)) return false;
     const bool complete = pekorina::registerEntry(g_, distance);
     out().close(Win::PR);
     if (complete)
         showForecast();
     else
         showRegistrationWindow();
+    return true;
 }
 
-void Flow::closeRegistration() {
+bool Flow::closeRegistration() {
+    if (!allows(phase_, Act::CloseRegistration)) return false;
     out().close(Win::PR);
     if (cancelsPrivateRace(g_)) resetGame();
+    return true;
 }
 
 // --- The stud book ----------------------------------------------------------------------------
 
-void Flow::showStudBook() {
+bool Flow::showStudBook() {
+    if (!allows(phase_, Act::ShowStudBook)) return false;
     out().show(Win::MEIKAN);
+    return true;
 }
 
-void Flow::showBookPage(std::int64_t mouse) {
+bool Flow::showBookPage(std::int64_t mouse) {
+    if (!allows(phase_, Act::ShowBookPage)) return false;
     bookMouse_ = mouse;
     out().show(Win::KEIREKI);
+    return true;
 }
 
-void Flow::bookMouseDeleted() {
+bool Flow::bookMouseDeleted() {
+    if (!allows(phase_, Act::BookMouseDeleted)) return false;
     out().close(Win::KEIREKI);
     out().update(Win::MEIKAN);
+    return true;
 }
 
 // --- The league -------------------------------------------------------------------------------
 
-void Flow::showLeague() {
+bool Flow::showLeague() {
+    if (!allows(phase_, Act::ShowLeague)) return false;
     out().show(Win::RIIGU);
+    return true;
 }
 
-void Flow::showLeague(std::int64_t league) {
+bool Flow::showLeague(std::int64_t league) {
+    if (!allows(phase_, Act::ShowLeague)) return false;
     league_ = league;
     out().show(Win::RIIGU);
+    return true;
 }
 
 // --- Windows ----------------------------------------------------------------------------------
 
-void Flow::windowClosed(Win w) {
+bool Flow::windowClosed(Win w) {
+    if (!allows(phase_, Act::WindowClosed)) return false;
     switch (w) {
         case Win::KEKA:
-            dismissResults();
-            break;
+            return dismissResults();
         case Win::NEWS:
-            dismissNewspaper();
-            break;
+            return dismissNewspaper();
         case Win::PR:
-            closeRegistration();
-            break;
+            return closeRegistration();
         default:
             // The pedigree window is only looked at: closing it changes nothing.
             out().close(w);
-            break;
+            return true;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The road of the game: where the player is (the phase) and the acts that move the game on from
-// there. The windows show what the road asks them to show and report the player's acts here;
-// pekorina-sim plays the same road without any window.
+// The Flow of the game: where the player is (the phase) and the acts that move the game on from
+// there. The windows show what the Flow asks them to show and report the player's acts here;
+// pekorina-sim plays the same Flow without any window.
 //
 //   phase          the player's acts (what comes next)
 //   Idle           newGame (DamChoice), startPrivateRace (Registration), startDemo (Demo)
@@ -20,24 +20,32 @@
 //                  closeRegistration (Idle unless an entry was just taken)
 //   Demo           tick, skipToFinish; the race's end resets (Idle)
 //   Replay         tick, skipToFinish; the end goes back to where the replay came from
-//   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
+//   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed, giveUpCareer
+//                  (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud book's windows,
+//                  which stand beside any phase)
 //   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week),
 //                  replayBookRace (Replay, back to the stud book's page or the league window)
-//   any            giveUpCareer (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud
-//                  book's windows), showLeague (the league window); these stand beside any phase
+//   any            showLeague (the league window, which stands beside any phase)
+//
+// Which phase takes which act is one table, kPhaseActs (flow/acts.h). An act the phase does not
+// take changes nothing and says so: false, or no result.
 //
 // Every act runs to its end before the next: the output is told, in order, which windows to
 // show or close and what to play, exactly as the game's rules order them. Closing a window never
-// calls back into the road; a window the player closes himself is reported with windowClosed.
+// calls back into the Flow; a window the player closes himself is reported with windowClosed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "breeding/breeding.h"
 #include "breeding/survey.h"
 #include "career/career.h"
 #include "files/registration.h"
+#include "flow/acts.h"
 #include "flow/keeping.h"
+#include "flow/output.h"
+#include "flow/phase.h"
 #include "flow/windows.h"
 #include "privaterace/privateRace.h"
 #include "race/RaceField.h"
@@ -49,58 +57,6 @@
 
 namespace pekorina {
 
-enum class Phase {
-    Idle,
-    DamChoice,
-    SireCatalogue,
-    Evaluation,
-    Naming,
-    Week,
-    Newspaper,
-    RaceStart,
-    Racing,
-    Results,
-    Retirement,
-    Registration,
-    Demo,
-    Replay,
-};
-
-// What the game is doing, as far as the menu is concerned: each mode enables its own set of the
-// game items.
-enum class Mode {
-    Idle,                // no game: a new game, a private race or the demo may start
-    CareerBeforeNaming,  // breeding a foal
-    Career,              // the named mouse's weeks: its pedigree may be shown
-    PrivateRace,
-    Demo,  // runs to its end by itself
-};
-
-// Which pedigree the pedigree window shows.
-enum class PedigreeShown { Mouse, Dam };
-
-// What the road asks of the program around it. Every call has a default that does nothing, so a
-// tool without windows or sound listens only to what it needs.
-class FlowOutput {
-  public:
-    virtual ~FlowOutput() = default;
-    // Opens the window if it is closed (fresh, from its design values, placed), then shows what
-    // the records and the road hold for it. Showing an open window brings it up to date.
-    virtual void show(Win) {}
-    // Brings the window up to date if it is open; a closed window stays closed.
-    virtual void update(Win) {}
-    // Closes the window if it is open.
-    virtual void close(Win) {}
-    // The window moves to the workspace's top-left corner.
-    virtual void moveToCorner(Win) {}
-    virtual void modeChanged(Mode) {}
-    virtual void playTrack(Track) {}
-    virtual void stopMusic() {}
-    virtual void playCue(Cue) {}
-    // The cue sounding ends and nothing takes its place.
-    virtual void silenceCues() {}
-};
-
 // Where a replay goes back to when it ends: the phase, and the window it closed to make room and
 // shows again.
 struct ReplayReturn {
@@ -110,10 +66,10 @@ struct ReplayReturn {
 
 class Flow {
   public:
-    // The road works on the game's records and draws from the game's one random source; the
+    // The Flow works on the game's records and draws from the game's one random source; the
     // pointer may be replaced (a test replays its own numbers).
     Flow(GameState& g, RaceField& f, Random*& random);
-    // Where the road's requests go; nullptr sends them nowhere.
+    // Where the Flow's requests go; nullptr sends them nowhere.
     void setOutput(FlowOutput* out);
     // Who keeps the career after every act that changes it; nullptr keeps nothing.
     void setKeeper(CareerKeeper* keeper) { keeper_ = keeper; }
@@ -121,7 +77,7 @@ class Flow {
     Phase phase() const { return phase_; }
     Mode mode() const { return mode_; }
 
-    // --- What the windows show, as the road last computed it ---------------------------------
+    // --- What the windows show, as the Flow last computed it ---------------------------------
     PedigreeShown pedigreeShown() const { return pedigree_; }
     const MatingEvaluation& evaluation() const { return evaluation_; }
     const FoalResult& foal() const { return foal_; }
@@ -142,18 +98,18 @@ class Flow {
 
     // --- The menu -----------------------------------------------------------------------------
     // A new career: the "normal" track and a random dam.
-    void newGame();
+    bool newGame();
     // Ends whatever runs, then the stop cue.
-    void endCurrentGame();
+    bool endCurrentGame();
     // Resets, then the registration window for the first of six mice.
-    void startPrivateRace();
+    bool startPrivateRace();
     // The self-running demo race.
-    void startDemo();
+    bool startDemo();
     // The pedigree of the player's mouse.
-    void showPedigree();
+    bool showPedigree();
     // Back to idle from anywhere: the title track, the records, every window closed (in the
     // game's order), the idle menu. One transition: closing the windows starts nothing.
-    void resetGame();
+    bool resetGame();
     // Takes up a kept career from idle: its records (the career's fields; the folders and the
     // music setting stay), the race field as the last race left it (a new race starts from what
     // the last one left), the generator where it stood, the week window. A career kept at its
@@ -163,45 +119,45 @@ class Flow {
                       const std::string& randomState);
     // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
     // as endCurrentGame ends it.
-    void giveUpCareer();
+    bool giveUpCareer();
 
     // --- Breeding -----------------------------------------------------------------------------
-    void drawAnotherDam();
+    bool drawAnotherDam();
     // Loads "MData.dat" of the game's folder as the dam; the result's message is for the player
     // when it fails.
-    FileResult takeHomeMadeDam();
+    std::optional<FileResult> takeHomeMadeDam();
     // The same from a home-made dam file at `path`, whatever its name.
-    FileResult takeHomeMadeDam(const std::string& path);
-    void showDamPedigree();
-    void acceptDam();
-    void previousPage();
-    void nextPage();
+    std::optional<FileResult> takeHomeMadeDam(const std::string& path);
+    bool showDamPedigree();
+    bool acceptDam();
+    bool previousPage();
+    bool nextPage();
     // Catalogue button 0..5 of the page on show; a button without a sire does nothing.
-    void pickSire(int button);
-    void startOver();
-    void confirmMating();
-    void backToCatalogue();
+    bool pickSire(int button);
+    bool startOver();
+    bool confirmMating();
+    bool backToCatalogue();
     // The breeding report: the sire on show joins the comparison and the report opens afresh on
     // top; the player stays at the evaluation.
-    void showBreedingReport();
+    bool showBreedingReport();
     // The name test; an accepted name starts the career. The check says what to tell the player.
-    NameCheck nameFoal(const std::string& typed);
-    void backToMating();
+    std::optional<NameCheck> nameFoal(const std::string& typed);
+    bool backToMating();
 
     // --- Career -------------------------------------------------------------------------------
     // The week's training: the option as the week window numbers them; any other value counts as
     // strong training.
-    void train(int option);
-    void enterRace();
-    void dismissNewspaper();
-    void pressStart();
+    bool train(int option);
+    bool enterRace();
+    bool dismissNewspaper();
+    bool pressStart();
     // One tick of the race clock (career, private race or demo).
-    void tick();
-    void dismissResults();
-    FileResult writeRegistration();
-    FileResult keepAsDam();
+    bool tick();
+    bool dismissResults();
+    std::optional<FileResult> writeRegistration();
+    std::optional<FileResult> keepAsDam();
     // The retirement window is done with: the career ends and the game goes back to the title.
-    void finishCareer();
+    bool finishCareer();
 
     // --- Private race -------------------------------------------------------------------------
     // A file picked in the registration window; see readEntryFile.
@@ -209,8 +165,8 @@ class Flow {
     // A mouse picked from the stud book, as its registration file reads (see entryOf); false when
     // the field is complete.
     bool pickEntryMouse(const RegisteredMouse& mouse);
-    void registerEntry(int distance);
-    void closeRegistration();
+    bool registerEntry(int distance);
+    bool closeRegistration();
 
     // --- The race on show: replays and the race clock ----------------------------------------
     // What the race window draws: the game's own race, or the replay's records while one runs.
@@ -222,25 +178,26 @@ class Flow {
     // generator restored to the kept state): the career, the game's field and the game's generator
     // are not touched. `back.window` closes while it runs and shows again at its end, in
     // `back.phase`. False, and nothing happens, when the race is not as START left it or the kept
-    // generator state cannot be restored.
+    // generator state cannot be restored. The means of the acts replayLastRace and replayBookRace,
+    // which check the phase.
     bool replayRace(const RaceStart& race, ReplayReturn back);
     // The race just run, from its results.
     bool replayLastRace();
     // Every remaining step of the race on show runs at once, the same steps in the same order,
     // up to the one in which the last runner is placed; the race window shows that frame and its
     // clock's next tick ends the race. Only the last crowd cue those steps started is played.
-    void skipToFinish();
+    bool skipToFinish();
     // The race runs on only for runners that can never reach the line (the end-of-race limit
     // will place them).
     bool waitingOnStuckRunners() const;
 
     // --- The stud book: its windows stand beside whatever the game is doing --------------------
-    void showStudBook();
+    bool showStudBook();
     // One mouse's page (the book's id of the mouse).
-    void showBookPage(std::int64_t mouse);
+    bool showBookPage(std::int64_t mouse);
     std::int64_t bookMouse() const { return bookMouse_; }
     // The mouse on the page has left the book: the page goes and the list shows the book as it is.
-    void bookMouseDeleted();
+    bool bookMouseDeleted();
     // A race of the stud book runs again from the page (or a league race from the league window),
     // back to that window at its end. Only while no game runs (a replay beside a career's windows
     // would invite acts in the middle of it); false, and nothing happens, otherwise or when the
@@ -249,17 +206,18 @@ class Flow {
 
     // --- The league: its window stands beside whatever the game is doing -----------------------
     // The league window as it stands, or showing the kept league `league` (the book's id).
-    void showLeague();
-    void showLeague(std::int64_t league);
+    bool showLeague();
+    bool showLeague(std::int64_t league);
     // The kept league the window shows when it opens; 0 for none yet.
     std::int64_t leagueShown() const { return league_; }
 
     // --- Windows ------------------------------------------------------------------------------
     // The player closed a window with its close box (or the main window is closing and takes it
     // with it): the window's own way out, as its button would take it.
-    void windowClosed(Win w);
+    bool windowClosed(Win w);
 
-    // --- The road's steps, for the acts above and for tests that start half-way --------------
+    // --- The Flow's steps, for the acts above and for tests that start half-way --------------
+    // They trust the phase they are called in: only the acts check it.
     void drawRandomDam();
     void showSirePage();
     void evaluateMating(int button);

@@ -1,5 +1,5 @@
 #pragma once
-// The moments the road tells whoever keeps the career: after every act that changes it, so that
+// The moments the Flow tells whoever keeps the career: after every act that changes it, so that
 // quitting at any time loses at most the act in progress.
 
 namespace pekorina {
@@ -19,7 +19,7 @@ enum class KeepMoment {
 class CareerKeeper {
   public:
     virtual ~CareerKeeper() = default;
-    // Reads what it keeps from the road (its records, phase, generator, the race at START).
+    // Reads what it keeps from the Flow (its records, phase, generator, the race at START).
     virtual void keep(const Flow& flow, KeepMoment moment) = 0;
 };
 

@@ -40,7 +40,7 @@ bool Flow::replayRace(const RaceStart& race, ReplayReturn back) {
 }
 
 bool Flow::replayLastRace() {
-    if (phase_ != Phase::Results) return false;
+    if (!allows(phase_, Act::ReplayLastRace)) return false;
     return replayRace(raceStart_, {Phase::Results, Win::KEKA});
 }
 
@@ -54,7 +54,7 @@ void Flow::endReplay() {
 }
 
 bool Flow::replayBookRace(const RaceStart& race, Win back) {
-    if (phase_ != Phase::Idle) return false;
+    if (!allows(phase_, Act::ReplayBookRace)) return false;
     SeededRandom check(0, 0);
     std::string notAtStart;
     if (!check.restoreState(race.randomState) || !isRaceAtStart(race, notAtStart)) return false;
@@ -63,8 +63,8 @@ bool Flow::replayBookRace(const RaceStart& race, Win back) {
     return replayRace(race, {Phase::Idle, back});
 }
 
-void Flow::skipToFinish() {
-    if (!raceRunning()) return;
+bool Flow::skipToFinish() {
+    if (!allows(phase_, Act::SkipToFinish)) return false;
     // A new cue ends the one before, so the last one started is what the whole run leaves sounding.
     std::optional<Cue> crowd;
     while (raceField().finishedCount < kRunnerCount && !raceOverran(raceField())) {
@@ -73,6 +73,7 @@ void Flow::skipToFinish() {
     }
     if (crowd) out().playCue(*crowd);
     out().show(Win::RACE);
+    return true;
 }
 
 bool Flow::waitingOnStuckRunners() const {

@@ -1,11 +1,10 @@
 #pragma once
-// Everything one run of the game shares: the records, the random source, the road of the game,
+// Everything one run of the game shares: the records, the random source, the Flow of the game,
 // the sound and the shell that holds the windows and the menu. Windows get a Game& and nothing
 // else.
 
 #include <cstdint>
 
-#include "book/book.h"
 #include "flow/flow.h"
 #include "race/RaceField.h"
 #include "state/GameState.h"
@@ -14,6 +13,7 @@
 
 namespace pekorina {
 
+class Book;
 class Shell;
 
 struct Game {

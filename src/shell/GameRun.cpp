@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "shell/Game.h"
+#include "shell/Shell.h"
+
 namespace pekorina {
 
 QTranslator* installQtTranslations() {
@@ -18,11 +21,11 @@ QTranslator* installQtTranslations() {
     return qt;
 }
 
-GameRun::GameRun() : sound_(makeDeviceSound(game_.state)) {
-    game_.random = &random_;
-    game_.sound = sound_.get();
-    shell_ = std::make_unique<Shell>(game_);
-    game_.shell = shell_.get();
+GameRun::GameRun() : game_(std::make_unique<Game>()), sound_(makeDeviceSound(game_->state)) {
+    game_->random = &random_;
+    game_->sound = sound_.get();
+    shell_ = std::make_unique<Shell>(*game_);
+    game_->shell = shell_.get();
     registerWindows(*shell_);
 }
 

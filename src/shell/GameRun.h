@@ -6,12 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "shell/Game.h"
-#include "shell/Shell.h"
+#include "state/random.h"
 
 class QTranslator;
 
 namespace pekorina {
+
+struct Game;
+struct GameState;
+class Shell;
+class Sound;
 
 // The real sound devices (FluidSynth and Qt Multimedia), made by the audio layer.
 std::unique_ptr<Sound> makeDeviceSound(GameState& g);
@@ -32,11 +36,11 @@ class GameRun {
     std::optional<int> start(const std::string& exeDir, const std::string& bookDir = {},
                              const QStringList& commandLine = {});
     Shell& shell() { return *shell_; }
-    Game& game() { return game_; }
+    Game& game() { return *game_; }
 
   private:
     ClockRandom random_;
-    Game game_;
+    std::unique_ptr<Game> game_;
     std::unique_ptr<Sound> sound_;
     std::unique_ptr<Shell> shell_;
 };

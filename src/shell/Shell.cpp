@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "book/book.h"
+#include "book/keeper.h"
 #include "book/ui/BookWindows.h"
 #include "book/ui/ImportBox.h"
 #include "breeding/ui/Breeding.h"
@@ -139,7 +141,7 @@ void registerWindows(Shell& shell) {
 }
 
 // A child window. A close by the player (its close box, or the main window closing) is reported to
-// the game's road, which takes the window's own way out; a close the road asked for is not.
+// the game's Flow, which takes the window's own way out; a close the Flow asked for is not.
 // Deletion is deferred, which makes closing from the window's own button or timer safe.
 class ChildWindow : public QMdiSubWindow {
   public:
@@ -150,7 +152,7 @@ class ChildWindow : public QMdiSubWindow {
         closedByGame_ = true;
         close();
     }
-    // The program is ending: whatever becomes of the window, the road is not told.
+    // The program is ending: whatever becomes of the window, the Flow is not told.
     void leaveQuietly() { closedByGame_ = true; }
 
   protected:
@@ -199,7 +201,7 @@ Shell::Shell(Game& game) : game_(game) {
 }
 
 Shell::~Shell() {
-    // The program is ending: the children go with the main window, and the road hears no more.
+    // The program is ending: the children go with the main window, and the Flow hears no more.
     game_.flow.setOutput(nullptr);
     game_.flow.setKeeper(nullptr);
     for (auto& w : open_)

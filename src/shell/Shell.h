@@ -1,6 +1,6 @@
 #pragma once
 // The main window frmMDI: the workspace with the child windows, the menu bar and its modes. It
-// shows what the game's road asks (FlowOutput) and reports the menu's choices to it.
+// shows what the game's Flow asks (FlowOutput) and reports the menu's choices to it.
 
 #include <QAction>
 #include <QMainWindow>
@@ -10,14 +10,15 @@
 #include <array>
 #include <memory>
 
-#include "book/keeper.h"
-#include "flow/flow.h"
+#include "flow/output.h"
 #include "shell/Windows.h"
 
 class QMdiArea;
 
 namespace pekorina {
 
+class Book;
+class BookKeeper;
 struct Game;
 
 enum class Menu { NEW, CONTINUE, EXIT, RACE, DEMO, BOOK, LEAGUE, END, KETO, ON, OFF, Count };
@@ -70,12 +71,12 @@ class Shell : public QMainWindow, public FlowOutput {
     bool isOpen(Win id) const { return find(id) != nullptr; }
     QMdiSubWindow* frame(Win id) const;
 
-    // --- FlowOutput: what the road asks ------------------------------------------------------
+    // --- FlowOutput: what the Flow asks ------------------------------------------------------
     // Opens the window if needed and shows the records in it.
     void show(Win id) override;
     using QMainWindow::show;
     // Closes the window if it is open; closing a closed window, or one already being closed, does
-    // nothing. Nothing is reported back to the road.
+    // nothing. Nothing is reported back to the Flow.
     void close(Win id) override;
     // Shows the records in the window if it is open; never opens it.
     void update(Win id) override;

@@ -35,13 +35,13 @@ QString designName(Win id);
 
 // The contents of a child window: built fresh from the design values each time the window opens
 // (the shell gives the frame its outer size), and brought up to date from the records whenever
-// the game's road shows it. Buttons report the player's acts to the road (Game::flow).
+// the game's Flow shows it. Buttons report the player's acts to the Flow (Game::flow).
 class GameWindow : public QWidget {
   public:
     using QWidget::QWidget;
     virtual void refresh() {}
     // The window is closing, by any path: whatever it runs in the background stops now, before
-    // the road goes on (the frame itself is deleted later).
+    // the Flow goes on (the frame itself is deleted later).
     virtual void closing() {}
     // The caption the window carries now; empty keeps the one it has.
     virtual QString caption() const { return {}; }

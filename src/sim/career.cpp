@@ -1,4 +1,4 @@
-// pekorina-sim career: plays a whole career from a script of the player's acts, on the same road
+// pekorina-sim career: plays a whole career from a script of the player's acts, on the same Flow
 // the game's windows follow, and prints what each act brought.
 
 #include "career/career.h"
@@ -37,7 +37,7 @@ struct Played {
     int distance = 3;     // the distance of its race
 };
 
-// The acts a phase of the road takes, for a refusal.
+// The acts a phase of the Flow takes, for a refusal.
 std::string expected(Phase phase, ActKind kind) {
     switch (phase) {
         case Phase::Idle:
@@ -98,7 +98,8 @@ class Career {
                 pickSire(act.number);
                 return {};
             case ActKind::Name:
-                if (const NameCheck c = flow_.nameFoal(act.text);
+                // The act is in order: the name is tested.
+                if (const NameCheck c = *flow_.nameFoal(act.text);
                     c.verdict != NameVerdict::Accepted)
                     return {c.message};
                 return {};
@@ -138,7 +139,8 @@ class Career {
 
   private:
     Played takeHomeMadeDam(const std::string& path) {
-        const FileResult r = flow_.takeHomeMadeDam(path);
+        // The act is in order: the file is read.
+        const FileResult r = *flow_.takeHomeMadeDam(path);
         if (r.ok()) return {};
         if (std::string unread = unreadReason(r, "dam file", path); !unread.empty())
             return {std::move(unread)};

@@ -12,6 +12,7 @@
 #include "book/keeper.h"
 #include "files/homeMadeDam.h"
 #include "files/tempDir.h"
+#include "flow/flow.h"
 
 namespace pekorina {
 namespace {
@@ -110,12 +111,12 @@ struct KeptRoad {
     void name(bool homeMadeDam = false) {
         flow.newGame();
         if (homeMadeDam) {
-            ASSERT_TRUE(flow.takeHomeMadeDam().ok());
+            ASSERT_TRUE(flow.takeHomeMadeDam()->ok());
         }
         flow.acceptDam();
         flow.pickSire(2);
         flow.confirmMating();
-        ASSERT_EQ(flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+        ASSERT_EQ(flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
     }
 
     // Week w's act: a race every other week it is held, else training.
@@ -238,7 +239,7 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     ASSERT_TRUE(kept);
     ASSERT_TRUE(back.flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState));
     EXPECT_EQ(back.flow.phase(), Phase::Retirement);
-    ASSERT_TRUE(back.flow.keepAsDam().ok());
+    ASSERT_TRUE(back.flow.keepAsDam()->ok());
     EXPECT_EQ(book.homeMadeDam(), dam.id);
     EXPECT_EQ(book.mice().size(), 1u);
     // Done with the window, the career is over: nothing to take up.
@@ -288,8 +289,8 @@ TEST(Book, ItsFilesAreTheRetirementWindowsFiles) {
         road.playWeek();
         road.finishWeek();
     }
-    ASSERT_TRUE(road.flow.writeRegistration().ok());
-    ASSERT_TRUE(road.flow.keepAsDam().ok());
+    ASSERT_TRUE(road.flow.writeRegistration()->ok());
+    ASSERT_TRUE(road.flow.keepAsDam()->ok());
     const std::int64_t id = book.mice()[0].id;
     ASSERT_TRUE(book.writeRegistration(id, dir.dir()).ok());
     ASSERT_TRUE(book.writeHomeMadeDam(id, dir.dir()).ok());

@@ -60,7 +60,7 @@ struct Road {
         flow.acceptDam();
         flow.pickSire(0);
         flow.confirmMating();
-        ASSERT_EQ(flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+        ASSERT_EQ(flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
     }
 
     // Steps the race to its end, at most `limit` ticks.
@@ -109,10 +109,10 @@ TEST(Flow, TheBreedingRoadToTheFirstWeek) {
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close YOSO", "close KETO", "close fKETO",
                                                       "close mKETO", "show KETO", "show NAME"}));
 
-    EXPECT_EQ(r.flow.nameFoal("").verdict, NameVerdict::Empty);
+    EXPECT_EQ(r.flow.nameFoal("")->verdict, NameVerdict::Empty);
     EXPECT_EQ(r.flow.phase(), Phase::Naming);
     EXPECT_TRUE(r.out.take().empty());
-    EXPECT_EQ(r.flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+    EXPECT_EQ(r.flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
     EXPECT_EQ(r.flow.phase(), Phase::Week);
     EXPECT_EQ(r.flow.mode(), Mode::Career);
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"mode 2", "show MAIN", "close NAME"}));
@@ -711,6 +711,195 @@ TEST(SkipToFinish, OnlyARunningRaceSkips) {
     EXPECT_TRUE(r.f == atStart);
     EXPECT_TRUE(r.out.log.empty());
     EXPECT_FALSE(r.flow.waitingOnStuckRunners()) << "nothing runs yet";
+}
+
+// --- Acts out of their phase ------------------------------------------------------------------
+
+struct CountingKeeper : CareerKeeper {
+    int kept = 0;
+    void keep(const Flow&, KeepMoment) override { ++kept; }
+};
+
+// Brings the road to the phase by the player's own acts.
+void reach(Road& r, Phase phase) {
+    auto raceWeek = [&r] {
+        r.namedFoal();
+        while (!r.flow.weekView().raceHeld) r.flow.train(1);
+    };
+    switch (phase) {
+        case Phase::Idle:
+            break;
+        case Phase::DamChoice:
+            r.flow.newGame();
+            break;
+        case Phase::SireCatalogue:
+            r.flow.newGame();
+            r.flow.acceptDam();
+            break;
+        case Phase::Evaluation:
+            reach(r, Phase::SireCatalogue);
+            r.flow.pickSire(0);
+            break;
+        case Phase::Naming:
+            reach(r, Phase::Evaluation);
+            r.flow.confirmMating();
+            break;
+        case Phase::Week:
+            r.namedFoal();
+            break;
+        case Phase::Newspaper:
+            raceWeek();
+            r.flow.enterRace();
+            break;
+        case Phase::RaceStart:
+            reach(r, Phase::Newspaper);
+            r.flow.dismissNewspaper();
+            break;
+        case Phase::Racing:
+            reach(r, Phase::RaceStart);
+            r.flow.pressStart();
+            break;
+        case Phase::Results:
+            reach(r, Phase::Racing);
+            r.runRace();
+            break;
+        case Phase::Retirement:
+            r.namedFoal();
+            while (r.flow.phase() == Phase::Week) r.flow.train(1);
+            break;
+        case Phase::Registration:
+            r.flow.startPrivateRace();
+            break;
+        case Phase::Demo:
+            r.flow.startDemo();
+            break;
+        case Phase::Replay:
+            reach(r, Phase::Results);
+            r.flow.replayLastRace();
+            break;
+    }
+}
+
+const char* const kPhaseNames[] = {
+    "Idle",      "DamChoice", "SireCatalogue", "Evaluation", "Naming",       "Week", "Newspaper",
+    "RaceStart", "Racing",    "Results",       "Retirement", "Registration", "Demo", "Replay"};
+static_assert(std::size(kPhaseNames) == kPhaseCount);
+
+// What an act is given: what it would take to do something, had the phase taken it.
+struct ActInputs {
+    std::string missingDir;
+    GameState keptRecords;
+    RaceField keptField;
+    std::string keptRandom;
+    RaceStart keptRace;
+};
+
+struct ActRow {
+    Act act;
+    const char* name;
+    bool (*make)(Flow&, const ActInputs&);  // true when the act was made
+};
+
+// clang-format off
+const ActRow kActRows[] = {
+    {Act::NewGame, "newGame", [](Flow& f, const ActInputs&) { return f.newGame(); }},
+    {Act::EndCurrentGame, "endCurrentGame", [](Flow& f, const ActInputs&) { return f.endCurrentGame(); }},
+    {Act::StartPrivateRace, "startPrivateRace", [](Flow& f, const ActInputs&) { return f.startPrivateRace(); }},
+    {Act::StartDemo, "startDemo", [](Flow& f, const ActInputs&) { return f.startDemo(); }},
+    {Act::ShowPedigree, "showPedigree", [](Flow& f, const ActInputs&) { return f.showPedigree(); }},
+    {Act::ResetGame, "resetGame", [](Flow& f, const ActInputs&) { return f.resetGame(); }},
+    {Act::ResumeCareer, "resumeCareer", [](Flow& f, const ActInputs& in) {
+         return f.resumeCareer(in.keptRecords, in.keptField, Phase::Week, in.keptRandom); }},
+    {Act::GiveUpCareer, "giveUpCareer", [](Flow& f, const ActInputs&) { return f.giveUpCareer(); }},
+    {Act::DrawAnotherDam, "drawAnotherDam", [](Flow& f, const ActInputs&) { return f.drawAnotherDam(); }},
+    {Act::TakeHomeMadeDam, "takeHomeMadeDam", [](Flow& f, const ActInputs& in) {
+         return f.takeHomeMadeDam(in.missingDir + "MData.dat").has_value(); }},
+    {Act::ShowDamPedigree, "showDamPedigree", [](Flow& f, const ActInputs&) { return f.showDamPedigree(); }},
+    {Act::AcceptDam, "acceptDam", [](Flow& f, const ActInputs&) { return f.acceptDam(); }},
+    {Act::PreviousPage, "previousPage", [](Flow& f, const ActInputs&) { return f.previousPage(); }},
+    {Act::NextPage, "nextPage", [](Flow& f, const ActInputs&) { return f.nextPage(); }},
+    {Act::PickSire, "pickSire", [](Flow& f, const ActInputs&) { return f.pickSire(0); }},
+    {Act::StartOver, "startOver", [](Flow& f, const ActInputs&) { return f.startOver(); }},
+    {Act::ConfirmMating, "confirmMating", [](Flow& f, const ActInputs&) { return f.confirmMating(); }},
+    {Act::BackToCatalogue, "backToCatalogue", [](Flow& f, const ActInputs&) { return f.backToCatalogue(); }},
+    {Act::ShowBreedingReport, "showBreedingReport", [](Flow& f, const ActInputs&) { return f.showBreedingReport(); }},
+    {Act::NameFoal, "nameFoal", [](Flow& f, const ActInputs&) { return f.nameFoal("ハヤテ").has_value(); }},
+    {Act::BackToMating, "backToMating", [](Flow& f, const ActInputs&) { return f.backToMating(); }},
+    {Act::Train, "train", [](Flow& f, const ActInputs&) { return f.train(1); }},
+    {Act::EnterRace, "enterRace", [](Flow& f, const ActInputs&) { return f.enterRace(); }},
+    {Act::DismissNewspaper, "dismissNewspaper", [](Flow& f, const ActInputs&) { return f.dismissNewspaper(); }},
+    {Act::PressStart, "pressStart", [](Flow& f, const ActInputs&) { return f.pressStart(); }},
+    {Act::Tick, "tick", [](Flow& f, const ActInputs&) { return f.tick(); }},
+    {Act::SkipToFinish, "skipToFinish", [](Flow& f, const ActInputs&) { return f.skipToFinish(); }},
+    {Act::DismissResults, "dismissResults", [](Flow& f, const ActInputs&) { return f.dismissResults(); }},
+    {Act::ReplayLastRace, "replayLastRace", [](Flow& f, const ActInputs&) { return f.replayLastRace(); }},
+    {Act::WriteRegistration, "writeRegistration", [](Flow& f, const ActInputs&) { return f.writeRegistration().has_value(); }},
+    {Act::KeepAsDam, "keepAsDam", [](Flow& f, const ActInputs&) { return f.keepAsDam().has_value(); }},
+    {Act::FinishCareer, "finishCareer", [](Flow& f, const ActInputs&) { return f.finishCareer(); }},
+    {Act::PickEntryFile, "pickEntryFile", [](Flow& f, const ActInputs& in) {
+         RegisteredMouse m;
+         return f.pickEntryFile(in.missingDir, "ハヤテ.prv", m); }},
+    {Act::PickEntryMouse, "pickEntryMouse", [](Flow& f, const ActInputs&) {
+         RegisteredMouse m;
+         m.name = "ハヤテ";
+         return f.pickEntryMouse(m); }},
+    {Act::RegisterEntry, "registerEntry", [](Flow& f, const ActInputs&) { return f.registerEntry(0); }},
+    {Act::CloseRegistration, "closeRegistration", [](Flow& f, const ActInputs&) { return f.closeRegistration(); }},
+    {Act::ShowStudBook, "showStudBook", [](Flow& f, const ActInputs&) { return f.showStudBook(); }},
+    {Act::ShowBookPage, "showBookPage", [](Flow& f, const ActInputs&) { return f.showBookPage(1); }},
+    {Act::BookMouseDeleted, "bookMouseDeleted", [](Flow& f, const ActInputs&) { return f.bookMouseDeleted(); }},
+    {Act::ReplayBookRace, "replayBookRace", [](Flow& f, const ActInputs& in) { return f.replayBookRace(in.keptRace); }},
+    {Act::ShowLeague, "showLeague", [](Flow& f, const ActInputs&) { return f.showLeague(); }},
+    {Act::WindowClosed, "windowClosed", [](Flow& f, const ActInputs&) { return f.windowClosed(Win::KEKA); }},
+};
+// clang-format on
+static_assert(std::size(kActRows) == kActCount, "a row for every act");
+
+// Every act the game never offers in a phase (a late click, a queued tick, a script out of
+// order) is refused there: it says so and leaves the records, the generator, the phase, the
+// windows, the sound and the kept career as they were. Each pair starts from its own road.
+TEST(FlowActs, AnActThePhaseDoesNotTakeChangesNothing) {
+    test::TempDir dir;
+    ActInputs in;
+    in.missingDir = dir.dir() + "missing/";
+    {
+        Road kept;
+        kept.namedFoal();
+        in.keptRecords = kept.g;
+        in.keptField = kept.f;
+        in.keptRandom = kept.seeded.state();
+        Road demo;
+        demo.flow.startDemo();
+        in.keptRace = demo.flow.raceStart();
+    }
+    for (int a = 0; a < kActCount; ++a) {
+        const ActRow& row = kActRows[a];
+        ASSERT_EQ(row.act, static_cast<Act>(a)) << row.name << " out of place";
+        for (int p = 0; p < kPhaseCount; ++p) {
+            const Phase phase = static_cast<Phase>(p);
+            if (allows(phase, row.act)) continue;
+            SCOPED_TRACE(std::string(row.name) + " in " + kPhaseNames[p]);
+            Road r;
+            CountingKeeper keeper;
+            reach(r, phase);
+            ASSERT_EQ(r.flow.phase(), phase);
+            r.flow.setKeeper(&keeper);
+            r.out.take();
+            const GameState g = r.g;
+            const RaceField f = r.f;
+            const std::string generator = r.seeded.state();
+            const Mode mode = r.flow.mode();
+
+            EXPECT_FALSE(row.make(r.flow, in));
+            EXPECT_EQ(r.flow.phase(), phase);
+            EXPECT_EQ(r.flow.mode(), mode);
+            EXPECT_TRUE(r.g == g);
+            EXPECT_TRUE(r.f == f);
+            EXPECT_EQ(r.seeded.state(), generator);
+            EXPECT_EQ(r.out.take(), std::vector<std::string>{});
+            EXPECT_EQ(keeper.kept, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "book/book.h"
 #include "shell/GameDoor.h"
 #include "support/TestGame.h"
 

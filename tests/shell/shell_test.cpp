@@ -186,9 +186,9 @@ TEST(Shell, ResetClosesEveryWindowWithoutTakingTheirWaysOut) {
 TEST(Shell, OnlyThePlayersCloseTakesTheWindowsWayOut) {
     TestGame t;
     GameState& g = t.game.state;
-    g.week = 5;
+        g.week = 5;
     g.rank = 1;
-    t.shell->open(Win::KEKA);
+    t.game.flow.showResults();
     t.shell->frame(Win::KEKA)->close();
     t.shell->close(Win::KEKA);
     test::settle();
@@ -248,8 +248,8 @@ TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
         GameState& g = t.game.state;
         g.week = 5;
         g.rank = 1;
-        g.resumeMusic = 1;
-        t.shell->open(Win::KEKA);
+                g.resumeMusic = 1;
+        t.game.flow.showResults();
         t.cues.played.clear();
         t.midi.commands.clear();
 

@@ -106,7 +106,7 @@ Career playCareer() {
     flow.confirmMating();
     act("sire 32", "dam " + g.damCode + "\nfoal " + g.pedigreeCode + " " + num(g.topSpeed) + " " +
                        num(g.stamina) + " " + num(g.acceleration) + " " + num(g.spurt) + "\n");
-    EXPECT_EQ(flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+    EXPECT_EQ(flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
     act("name ハヤテ");
 
     int raceWeeks = 0;

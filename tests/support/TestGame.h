@@ -150,6 +150,24 @@ inline void raceToResults(TestGame& t) {
     settle();
 }
 
+// From the week window's race button to the race at START: the newspaper read and closed.
+inline void careerRaceToStart(TestGame& t) {
+    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
+    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
+    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
+}
+
+// A career race from the week window's race button to its results, run to its end at once: START,
+// the skip, and the clock's next tick.
+inline void careerRaceToResults(TestGame& t) {
+    ASSERT_NO_FATAL_FAILURE(careerRaceToStart(t));
+    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
+    t.game.flow.skipToFinish();
+    t.game.flow.tick();
+    settle();
+    ASSERT_TRUE(t.shell->isOpen(Win::KEKA));
+}
+
 // The game's message box on screen, or nullptr.
 inline QMessageBox* shownMessage() {
     QMessageBox* box = nullptr;

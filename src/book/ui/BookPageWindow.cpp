@@ -210,8 +210,8 @@ void BookPageWindow::refresh() {
     const BookMouse& last = line.empty() ? mouse_ : line.back();
     damLine_->addItem(QStringLiteral("%1　%2").arg(damWord(back), unknownDam(last)));
 
-    // A kept race runs only while no game does (the road refuses it otherwise): the button says
-    // so, and the road brings the page up to date when the game ends.
+    // A kept race runs only while no game does (the Flow refuses it otherwise): the button says
+    // so, and the Flow brings the page up to date when the game ends.
     const bool gameRuns = game_.flow.mode() != Mode::Idle;
     replay_->setEnabled((!races_.empty() || !leagueRaces_.empty()) && !gameRuns);
     replay_->setToolTip(gameRuns ? QString::fromUtf8(kReplayWaits) : QString());

@@ -25,8 +25,8 @@ DamWindow::DamWindow(Game& game) : game_(game) {
     connect(another_, &QPushButton::clicked, this, [&flow] { flow.drawAnotherDam(); });
     connect(details_, &QPushButton::clicked, this, [&flow] { flow.showDamPedigree(); });
     connect(homeMade_, &QPushButton::clicked, this, [this] {
-        if (const FileResult r = game_.flow.takeHomeMadeDam(); !r.ok())
-            showMessage(game_.shell, QString::fromStdString(r.message));
+        if (const auto r = game_.flow.takeHomeMadeDam(); r && !r->ok())
+            showMessage(game_.shell, QString::fromStdString(r->message));
     });
 }
 

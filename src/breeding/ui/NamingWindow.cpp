@@ -51,8 +51,9 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
 }
 
 void NamingWindow::testName() {
-    const NameCheck check = game_.flow.nameFoal(name_->text().toStdString());
-    if (check.verdict == NameVerdict::Accepted) return;
+    const std::optional<NameCheck> tested = game_.flow.nameFoal(name_->text().toStdString());
+    if (!tested || tested->verdict == NameVerdict::Accepted) return;
+    const NameCheck& check = *tested;
     QString message = QString::fromUtf8(check.message);
     // Which characters are refused, so the player knows what to change.
     if (!check.refused.empty()) {

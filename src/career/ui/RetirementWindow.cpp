@@ -111,10 +111,12 @@ class RetirementWindow : public GameWindow {
         connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this,
                 [this] { game_.flow.finishCareer(); });
         connect(button("comTR", "登録する", 46), &QPushButton::clicked, this, [this] {
-            tellFileWritten(game_.shell, game_.flow.writeRegistration(), game_.state.appDir);
+            if (const auto r = game_.flow.writeRegistration())
+                tellFileWritten(game_.shell, *r, game_.state.appDir);
         });
         connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this, [this] {
-            tellFileWritten(game_.shell, game_.flow.keepAsDam(), game_.state.appDir);
+            if (const auto r = game_.flow.keepAsDam())
+                tellFileWritten(game_.shell, *r, game_.state.appDir);
         });
     }
 

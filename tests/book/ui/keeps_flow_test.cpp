@@ -218,12 +218,7 @@ TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
     QTemporaryDir files;
     t.game.state.appDir = files.path().toStdString() + "/";
     startNamedCareer(t);
-    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
-    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
-    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
-    t.game.flow.skipToFinish();
-    t.game.flow.tick();
-    ASSERT_TRUE(t.shell->isOpen(Win::KEKA));
+    ASSERT_NO_FATAL_FAILURE(test::careerRaceToResults(t));
     const int place =
         t.game.field.runners[static_cast<std::size_t>(t.game.state.playerSlot)].placing;
     click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));

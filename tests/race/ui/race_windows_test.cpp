@@ -123,7 +123,8 @@ TEST(RaceWindow, CrowdCuesSoundInTheStepsTheCameraReachesTheirStages) {
     TestGame t;
     ClockRandom seeded(77);
     t.game.random = &seeded;
-    weekZeroFoal(t.game.state);
+        weekZeroFoal(t.game.state);
+    t.game.flow.showWeek();
     t.game.state.raceDistance = 0;  // a short race: the camera starts at stage 2
     t.game.flow.enterRace();
     click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
@@ -165,7 +166,8 @@ TEST(Newspaper, ButtonAndCloseBoxStartTheRaceTheResetDoesNot) {
         TestGame t;
         GameState& g = t.game.state;
         g.rank = 4;  // rank S: the second fanfare
-        g.week = 10;
+                g.week = 10;
+        t.game.flow.showWeek();
         g.raceDistance = 1;
         t.game.flow.enterRace();
         ASSERT_NE(t.shell->find(Win::NEWS), nullptr);

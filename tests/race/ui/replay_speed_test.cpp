@@ -33,8 +33,7 @@ struct RaceAtStart {
         t.game.random = &seeded;
         test::putMouse(t.game.state, {.name = "ハヤテ", .week = 0, .rank = 0, .condition = 50});
         t.game.flow.showWeek();
-        click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
-        click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
+        test::careerRaceToStart(t);
     }
     QWidget* window() const { return t.shell->find(Win::RACE); }
     QTimer* clock() const { return control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN")); }
