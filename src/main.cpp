@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QStyleFactory>
-#include <QTimer>
 
 #include "shell/GameRun.h"
 #include "shell/fonts.h"
@@ -29,6 +28,5 @@ int main(int argc, char** argv) {
     if (const std::optional<int> ended =
             run.start(QCoreApplication::applicationDirPath().toStdString(), {}, files))
         return *ended;
-    QTimer::singleShot(0, &run.shell(), [&run, files] { run.shell().openFiles(files); });
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 #include "shell/Game.h"
@@ -39,6 +40,10 @@ std::optional<int> GameRun::start(const std::string& exeDir, const std::string& 
     switch (shell_->startUp(exeDir, bookDir, commandLine)) {
         case StartUp::Running:
             shell_->show();
+            // Files given on the command line (a .prv opened from the file manager) go to the
+            // stud book once the main window is up.
+            QTimer::singleShot(0, shell_.get(),
+                               [this, commandLine] { shell_->openFiles(commandLine); });
             return std::nullopt;
         case StartUp::HandedOver:
             return 0;

@@ -36,7 +36,7 @@ struct Road {
         flow.acceptDam();
         flow.pickSire(4);
         flow.confirmMating();
-        ASSERT_EQ(flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+        ASSERT_EQ(flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
     }
     // A week: its race when one is held, else training.
     void playWeek() {

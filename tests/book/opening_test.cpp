@@ -12,6 +12,7 @@
 #include "book/book.h"
 #include "book/damage.h"
 #include "book/keeper.h"
+#include "flow/flow.h"
 #include "files/tempDir.h"
 
 namespace pekorina {
@@ -154,7 +155,7 @@ TEST(BookKeeper, ABookThatFailsIsToldOnce) {
     flow.acceptDam();
     flow.pickSire(2);
     flow.confirmMating();
-    ASSERT_EQ(flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+    ASSERT_EQ(flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
     EXPECT_EQ(told, 1);
     for (int w = 0; w < 3; ++w) flow.train(w);
     EXPECT_EQ(g.week, 3);

@@ -506,10 +506,12 @@ TEST(Flow, AResumedCareerWritesItsFilesIntoTheGamesFolder) {
     kept.week = 48;
     ASSERT_TRUE(r.flow.resumeCareer(kept, r.f, Phase::Retirement, r.seeded.state()));
     ASSERT_EQ(r.flow.phase(), Phase::Retirement);
-    const FileResult registration = r.flow.writeRegistration();
-    EXPECT_TRUE(registration.ok()) << registration.message;
-    const FileResult dam = r.flow.keepAsDam();
-    EXPECT_TRUE(dam.ok()) << dam.message;
+    const std::optional<FileResult> registration = r.flow.writeRegistration();
+    ASSERT_TRUE(registration);
+    EXPECT_TRUE(registration->ok()) << registration->message;
+    const std::optional<FileResult> dam = r.flow.keepAsDam();
+    ASSERT_TRUE(dam);
+    EXPECT_TRUE(dam->ok()) << dam->message;
     EXPECT_EQ(game.listing(), (std::set<std::string>{"MData.dat", "ハヤテ.prv"}));
     EXPECT_TRUE(elsewhere.listing().empty());
 }

@@ -26,7 +26,7 @@ TEST(DamagedCareer, ContinueTellsThePlayerAndTheGameStaysAtTheTitle) {
         click(control<QAbstractButton>(t, Win::mKETO, QStringLiteral("comOK")));
         t.game.flow.pickSire(1);
         t.game.flow.confirmMating();
-        ASSERT_EQ(t.game.flow.nameFoal("ハヤテ").verdict, NameVerdict::Accepted);
+        ASSERT_EQ(t.game.flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
         ASSERT_TRUE(t.shell->isOpen(Win::MAIN));
     }
     {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "book/book.h"
 #include "support/TestGame.h"
 
 namespace pekorina {
