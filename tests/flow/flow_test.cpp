@@ -503,6 +503,7 @@ TEST(Flow, AResumedCareerWritesItsFilesIntoTheGamesFolder) {
     GameState kept = test::withMouse({.name = "ハヤテ", .topSpeed = 12, .stamina = 20});
     kept.appDir = elsewhere.dir();
     kept.pedigreeCode = "001" + std::string(42, '0');
+    kept.damCode = kept.pedigreeCode;
     kept.week = 48;
     ASSERT_TRUE(r.flow.resumeCareer(kept, r.f, Phase::Retirement, r.seeded.state()));
     ASSERT_EQ(r.flow.phase(), Phase::Retirement);

@@ -2,9 +2,8 @@
 // book, readers leave the file as it lies, a career in progress is never replaced, and a write
 // that could only land in memory is no success.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 
@@ -140,6 +139,8 @@ TEST(SimBookImport, AnImportMakesANewBook) {
 // limit below the book's size) is refused; no mouse number is printed and the book is whole.
 TEST(SimBookImport, AnImportThatCannotBeWrittenIsRefused) {
     Bench b;
+    // The file's mouse leaves the book first, so the import has a mouse to write.
+    ASSERT_TRUE(Book(b.db).deleteMouse(1));
     const std::string before = test::bytesOf(b.db);
     const std::string command = "(trap '' XFSZ; ulimit -f 8; exec " + std::string(PEKORINA_SIM) +
                                 " book --db '" + b.db + "' import '" + b.prv + "') 2>'" + b.err +

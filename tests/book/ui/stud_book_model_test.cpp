@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ std::vector<BookMouse> nineMice() {
     return mice;
 }
 
+// Ratings for all but two of them (the unrated sort below every rated one), with ties.
+std::map<std::int64_t, Rating> someRatings() {
+    std::map<std::int64_t, Rating> ratings;
+    for (std::int64_t id = 1; id <= 9; ++id)
+        if (id != 4 && id != 7) ratings[id] = Rating{20.0 + static_cast<double>(id % 3), 2.5};
+    return ratings;
+}
+
 // A column's key, as the player reads the column.
 struct ColumnKey {
     StudBookModel::Column column;
@@ -54,6 +63,13 @@ TEST(StudBookModel, SortsByEveryColumnBothWaysKeepingTiesInOrder) {
         {StudBookModel::Stamina, {}, [](const BookMouse& m) { return m.stamina; }},
         {StudBookModel::Acceleration, {}, [](const BookMouse& m) { return m.acceleration; }},
         {StudBookModel::Spurt, {}, [](const BookMouse& m) { return m.spurt; }},
+        {StudBookModel::Standing,
+         {},
+         [](const BookMouse& m) {
+             const auto ratings = someRatings();
+             const auto r = ratings.find(m.id);
+             return r == ratings.end() ? -1e300 : standing(r->second);
+         }},
     };
     ASSERT_EQ(std::size(keys), static_cast<std::size_t>(StudBookModel::Count));
     for (const ColumnKey& k : keys) {
@@ -61,7 +77,7 @@ TEST(StudBookModel, SortsByEveryColumnBothWaysKeepingTiesInOrder) {
             SCOPED_TRACE(std::to_string(k.column) +
                          (order == Qt::AscendingOrder ? " up" : " down"));
             StudBookModel model;
-            model.setMice(nineMice());
+            model.setMice(nineMice(), someRatings());
             model.sort(k.column, order);
             ASSERT_EQ(model.rowCount(), 9);
             bool someTie = false, someOrder = false;
