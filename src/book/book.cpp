@@ -395,10 +395,10 @@ BookMouse readMouse(const sql::Statement& s) {
     m.id = s.integer(at++);
     m.name = s.text(at++);
     m.pedigree = s.text(at++);
-    m.topSpeed = s.real(at++);
-    m.stamina = s.real(at++);
-    m.acceleration = s.real(at++);
-    m.spurt = s.real(at++);
+    m.abilities.topSpeed = s.real(at++);
+    m.abilities.stamina = s.real(at++);
+    m.abilities.acceleration = s.real(at++);
+    m.abilities.spurt = s.real(at++);
     m.races = static_cast<int>(s.integer(at++));
     m.wins = static_cast<int>(s.integer(at++));
     m.rank = static_cast<int>(s.integer(at++));
@@ -416,8 +416,10 @@ std::int64_t insertMouse(sql::Connection& db, const BookMouse& m) {
                      "INSERT INTO mouse (name, pedigree, top_speed, stamina, acceleration, spurt, "
                      "races, wins, rank, sire, dam_code, dam_mouse, generation, imported, "
                      "recorded_at) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    s.bind(1, m.name).bind(2, m.pedigree).bind(3, m.topSpeed).bind(4, m.stamina);
-    s.bind(5, m.acceleration).bind(6, m.spurt).bind(7, m.races).bind(8, m.wins);
+    s.bind(1, m.name).bind(2, m.pedigree);
+    s.bind(3, m.abilities.topSpeed).bind(4, m.abilities.stamina);
+    s.bind(5, m.abilities.acceleration).bind(6, m.abilities.spurt);
+    s.bind(7, m.races).bind(8, m.wins);
     s.bind(9, m.rank).bind(10, m.sire).bind(11, m.damCode);
     if (m.damMouse > 0)
         s.bind(12, m.damMouse);
@@ -715,10 +717,7 @@ std::int64_t Book::retireCareer(const KeptCareer& c) {
         BookMouse m;
         m.name = g.mouseName;
         m.pedigree = g.pedigreeCode;
-        m.topSpeed = g.topSpeed;
-        m.stamina = g.stamina;
-        m.acceleration = g.acceleration;
-        m.spurt = g.spurt;
+        m.abilities = abilitiesOf(g);
         m.races = static_cast<int>(g.races);
         m.wins = g.wins;
         m.rank = g.rank;
@@ -940,10 +939,7 @@ std::int64_t Book::importMouse(const RegisteredMouse& r) {
     const bool ok = writeAll(*this, [&] {
         BookMouse m;
         m.name = r.name;
-        m.topSpeed = r.topSpeed;
-        m.stamina = r.stamina;
-        m.acceleration = r.acceleration;
-        m.spurt = r.spurt;
+        m.abilities = r.abilities;
         m.races = static_cast<int>(r.races);
         m.wins = static_cast<int>(r.wins);
         m.sire = r.sire;
@@ -1004,10 +1000,7 @@ GameState recordsOf(const BookMouse& m, const std::string& appDir) {
     g.mouseName = m.name;
     g.races = m.races;
     g.wins = m.wins;
-    g.topSpeed = m.topSpeed;
-    g.stamina = m.stamina;
-    g.acceleration = m.acceleration;
-    g.spurt = m.spurt;
+    setAbilities(g, m.abilities);
     g.rank = m.rank;
     if (!m.pedigree.empty()) {
         g.pedigreeCode = m.pedigree;

@@ -80,10 +80,7 @@ struct BookMouse {
     std::int64_t id = 0;
     std::string name;
     std::string pedigree;  // 45 digits; empty for an imported mouse (the file carries none)
-    double topSpeed = 0;
-    double stamina = 0;
-    double acceleration = 0;
-    double spurt = 0;
+    Abilities abilities;
     int races = 0;
     int wins = 0;
     int rank = -1;        // 0..4; -1 when unknown (imported)

@@ -105,10 +105,7 @@ const std::array<Entry, 5> kWeek46 = {{
 
 void put(Runner& runner, const Entry& e) {
     runner.name = e.name;
-    runner.topSpeed = e.topSpeed;
-    runner.stamina = e.stamina;
-    runner.acceleration = e.acceleration;
-    runner.spurt = e.spurt;
+    setAbilities(runner, abilitiesOf(e));
 }
 
 }  // namespace
@@ -128,7 +125,8 @@ void makeField(GameState& g, RaceField& f, Random& r) {
             if (slot < 5) {
                 put(runner, kWeek46[slot]);
             } else {
-                put(runner, {"ドッペンゲルガー", g.topSpeed, g.stamina, g.acceleration, g.spurt});
+                runner.name = "ドッペンゲルガー";
+                setAbilities(runner, abilitiesOf(g));
             }
             continue;
         }
@@ -145,10 +143,8 @@ void makeField(GameState& g, RaceField& f, Random& r) {
     if (!demo) {
         Runner& mine = f.runners[g.playerSlot];
         mine.name = g.mouseName;
-        mine.topSpeed = g.topSpeed;
+        setAbilities(mine, abilitiesOf(g));
         mine.stamina = (g.stamina / 100) * g.condition;
-        mine.acceleration = g.acceleration;
-        mine.spurt = g.spurt;
     }
 }
 

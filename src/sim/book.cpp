@@ -56,9 +56,9 @@ std::string listLine(const BookMouse& m) {
     std::string s = std::to_string(m.id) + ' ' + std::to_string(m.generation) + ' ' +
                     std::to_string(m.races) + ' ' + std::to_string(m.wins) + ' ' +
                     std::to_string(m.rank);
-    for (double v : {m.topSpeed, m.stamina, m.acceleration, m.spurt}) {
+    for (const AbilityField& a : kAbilityFields) {
         s += ' ';
-        appendShortest(s, v);
+        appendShortest(s, m.abilities.*a.value);
     }
     return s + ' ' + printable(m.name) + '\n';
 }
@@ -84,10 +84,7 @@ std::string page(Book& book, const BookMouse& m) {
     put(s, "rank", m.rank);
     put(s, "races", m.races);
     put(s, "wins", m.wins);
-    put(s, "topSpeed", m.topSpeed);
-    put(s, "stamina", m.stamina);
-    put(s, "acceleration", m.acceleration);
-    put(s, "spurt", m.spurt);
+    for (const AbilityField& a : kAbilityFields) put(s, a.name, m.abilities.*a.value);
     put(s, "recorded", m.recordedAt);
     for (const BookRace& r : book.races(m.id))
         s += "race " + std::to_string(r.number) + " week " + std::to_string(r.week) + " distance " +

@@ -141,10 +141,10 @@ void BookPageWindow::refresh() {
                          .arg(mouse_.races)
                          .arg(mouse_.wins));
     abilities_->setText(QStringLiteral("スピード %1　スタミナ %2\n加速 %3　末脚 %4")
-                            .arg(mouse_.topSpeed, 0, 'f', 2)
-                            .arg(mouse_.stamina, 0, 'f', 2)
-                            .arg(mouse_.acceleration, 0, 'f', 2)
-                            .arg(mouse_.spurt, 0, 'f', 2));
+                            .arg(mouse_.abilities.topSpeed, 0, 'f', 2)
+                            .arg(mouse_.abilities.stamina, 0, 'f', 2)
+                            .arg(mouse_.abilities.acceleration, 0, 'f', 2)
+                            .arg(mouse_.abilities.spurt, 0, 'f', 2));
     origin_->setText(
         mouse_.imported
             ? QStringLiteral("登録ファイルから　%1").arg(QString::fromStdString(mouse_.recordedAt))

@@ -39,13 +39,13 @@ double key(const BookMouse& m, int column) {
         case StudBookModel::Rank:
             return m.rank;
         case StudBookModel::TopSpeed:
-            return m.topSpeed;
+            return m.abilities.topSpeed;
         case StudBookModel::Stamina:
-            return m.stamina;
+            return m.abilities.stamina;
         case StudBookModel::Acceleration:
-            return m.acceleration;
+            return m.abilities.acceleration;
         case StudBookModel::Spurt:
-            return m.spurt;
+            return m.abilities.spurt;
         default:
             return 0;
     }
@@ -91,13 +91,13 @@ QVariant StudBookModel::data(const QModelIndex& index, int role) const {
             return m.rank >= 0 ? QString::fromStdString(rankLetter(m.rank))
                                : QString::fromUtf8(kUnknown);
         case TopSpeed:
-            return ability(m.topSpeed);
+            return ability(m.abilities.topSpeed);
         case Stamina:
-            return ability(m.stamina);
+            return ability(m.abilities.stamina);
         case Acceleration:
-            return ability(m.acceleration);
+            return ability(m.abilities.acceleration);
         case Spurt:
-            return ability(m.spurt);
+            return ability(m.abilities.spurt);
         default:
             return {};
     }
