@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/registration.h"
+#include "state/ranks.h"
 #include "state/text.h"
 
 namespace pekorina {
@@ -462,7 +463,7 @@ NameCheck checkName(const std::string& utf8) {
 void startCareer(GameState& g, const std::string& name) {
     g.mouseName = name;
     g.week = 0;
-    g.rank = 0;
+    g.rank = kRankD;
     g.wins = 0;
     g.races = 0;
     g.condition = 50;

@@ -9,11 +9,11 @@
 
 #include "race/RaceField.h"
 #include "state/GameState.h"
+#include "state/ranks.h"
 
 namespace pekorina {
 
 constexpr int kCareerWeeks = 48;
-constexpr int kRankS = 4;
 
 // --- The week ---------------------------------------------------------------------------------
 

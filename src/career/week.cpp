@@ -53,7 +53,7 @@ WeekRace raceOfWeek(int week, int rank, int wins, double races) {
 }
 
 std::string rankLetter(int rank) {
-    if (rank < 0 || rank > kRankS) return "";
+    if (rank < kRankD || rank > kRankS) return "";
     return kRankLetters[rank];
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "race/race.h"
+#include "state/ranks.h"
 
 namespace pekorina {
 
@@ -20,7 +21,7 @@ struct SlotChoice {
 using RankTable = std::array<SlotChoice, kRunnerCount>;
 
 // Opponents by rank, D to S.
-const std::array<RankTable, 5> kOpponents = {{
+const std::array<RankTable, kRankS + 1> kOpponents = {{
     {{
         {0.5, {"ロサーチュウ", 8.5, 12, 1, 1.5}, {"ノーテンピカピカン", 8, 14, 0.8, 1.8}},
         {0.5,
@@ -113,9 +114,9 @@ void put(Runner& runner, const Entry& e) {
 void makeField(GameState& g, RaceField& f, Random& r) {
     const bool demo = g.demoMode == 1;
     // The demo always races the rank A field.
-    const int rank = demo ? 3 : std::clamp(g.rank, 0, 4);
-    const bool bigRaceS = !demo && rank == 4 && (g.week == 34 || g.week == 47);
-    const bool week46 = !demo && rank == 4 && g.week == 46;
+    const int rank = demo ? 3 : std::clamp(g.rank, kRankD, kRankS);
+    const bool bigRaceS = !demo && rank == kRankS && (g.week == 34 || g.week == 47);
+    const bool week46 = !demo && rank == kRankS && g.week == 46;
 
     for (int slot = 0; slot < kRunnerCount; ++slot) {
         Runner& runner = f.runners[slot];
@@ -137,7 +138,7 @@ void makeField(GameState& g, RaceField& f, Random& r) {
         put(runner, first ? choice.first : choice.second);
     }
 
-    g.courseVariant = (demo || g.rank == 4) ? 1 : 0;
+    g.courseVariant = (demo || g.rank == kRankS) ? 1 : 0;
     g.playerSlot = static_cast<std::int16_t>(std::floor(r.next() * 6));
 
     if (!demo) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "state/ranks.h"
+
 namespace pekorina {
 
 using namespace course;
@@ -51,7 +53,7 @@ Cue startRace(const GameState& g, RaceField& f) {
     f.viewLeft = s.viewLeft;
     f.viewTop = s.viewTop;
     f.cameraStage = s.cameraStage;
-    return (g.rank == 4 || g.rank == kNoCareer) ? Cue::Fanfare2 : Cue::Fanfare1;
+    return (g.rank == kRankS || g.rank == kNoCareer) ? Cue::Fanfare2 : Cue::Fanfare1;
 }
 
 // --- Blocking tests ---------------------------------------------------------------------------
