@@ -2,24 +2,13 @@
 #include <cmath>
 
 #include "career/career.h"
+#include "state/bigRaces.h"
 #include "state/text.h"
 
 namespace pekorina {
 
 namespace {
 
-// The big races of rank S by week. Weeks 34 and 46 have conditions of their own.
-struct BigRace {
-    int week;
-    std::int16_t distance;
-    const char* caption;
-};
-constexpr BigRace kBigRaces[] = {
-    {20, 0, "今週のレースは快速賞 短距離戦です"},   {24, 1, "今週のレースはダービー 中距離戦です"},
-    {29, 2, "今週のレースは強力杯 長距離戦です"},   {34, 1, "今週のレースは帝王杯 中距離戦です"},
-    {39, 2, "今週のレースは煌王賞 長距離戦です"},   {43, 0, "今週のレースはマッハ杯 短距離戦です"},
-    {46, 1, "今週のレースは凱旋門賞 中距離戦です"}, {47, 1, "今週のレースは大晦日賞 中距離戦です"},
-};
 constexpr const char* kNoRace = "今週のレースはありません";
 constexpr const char* kDistanceLetters[] = {"短", "中", "長"};
 constexpr const char* kRankLetters[] = {"Ｄ", "Ｃ", "Ｂ", "Ａ", "Ｓ"};
@@ -44,12 +33,12 @@ WeekRace raceOfWeek(int week, int rank, int wins, double races) {
         return {distance,
                 std::string("今週のレースは") + kDistanceLetters[distance] + "距離戦です"};
     }
-    // The two conditional races: week 34 needs exactly 7 wins, week 46 an unbeaten career.
-    if (week == 34 && wins != 7) return {kNoRaceThisWeek, kNoRace};
-    if (week == 46 && static_cast<double>(wins) != races) return {kNoRaceThisWeek, kNoRace};
-    for (const BigRace& r : kBigRaces)
-        if (r.week == week) return {r.distance, r.caption};
-    return {kNoRaceThisWeek, kNoRace};
+    const BigRace* big = bigRaceOf(week);
+    if (!big) return {kNoRaceThisWeek, kNoRace};
+    if (big->entry == BigRaceEntry::SevenWins && wins != 7) return {kNoRaceThisWeek, kNoRace};
+    if (big->entry == BigRaceEntry::Unbeaten && static_cast<double>(wins) != races)
+        return {kNoRaceThisWeek, kNoRace};
+    return {big->distance, big->caption};
 }
 
 std::string rankLetter(int rank) {

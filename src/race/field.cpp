@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "race/race.h"
+#include "state/bigRaces.h"
 #include "state/ranks.h"
 
 namespace pekorina {
@@ -95,8 +96,8 @@ const std::array<RankTable, kRankS + 1> kOpponents = {{
     }},
 }};
 
-// Rank S, week 46; slot 5 is the mouse's own double and is filled from the state.
-const std::array<Entry, 5> kWeek46 = {{
+// The big race run against doubles; slot 5 is the mouse's own double and is filled from the state.
+const std::array<Entry, 5> kDoublesField = {{
     {"シャイニングセカンド", 21.5, 100, 2.5, 6.5},
     {"エンジェルヴォイス", 23, 85, 3, 5},
     {"カイザー", 21, 51, 2.5, 5},
@@ -115,16 +116,17 @@ void makeField(GameState& g, RaceField& f, Random& r) {
     const bool demo = g.demoMode == 1;
     // The demo always races the rank A field.
     const int rank = demo ? 3 : std::clamp(g.rank, kRankD, kRankS);
-    const bool bigRaceS = !demo && rank == kRankS && (g.week == 34 || g.week == 47);
-    const bool week46 = !demo && rank == kRankS && g.week == 46;
+    const BigRace* big = !demo && rank == kRankS ? bigRaceOf(g.week) : nullptr;
+    const bool strongest = big && big->field == BigRaceField::Strongest;
+    const bool doubles = big && big->field == BigRaceField::Doubles;
 
     for (int slot = 0; slot < kRunnerCount; ++slot) {
         Runner& runner = f.runners[slot];
         // Every slot takes its draw, even where the choice is fixed.
         const double draw = r.next();
-        if (week46) {
+        if (doubles) {
             if (slot < 5) {
-                put(runner, kWeek46[slot]);
+                put(runner, kDoublesField[slot]);
             } else {
                 runner.name = "ドッペンゲルガー";
                 setAbilities(runner, abilitiesOf(g));
@@ -134,7 +136,7 @@ void makeField(GameState& g, RaceField& f, Random& r) {
         const SlotChoice& choice = kOpponents[rank][slot];
         bool first = draw < choice.chance;
         if (demo) first = slot % 2 == 0;
-        if (bigRaceS) first = slot < 4;
+        if (strongest) first = slot < 4;
         put(runner, first ? choice.first : choice.second);
     }
 
