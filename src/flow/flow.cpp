@@ -52,8 +52,8 @@ void Flow::startDemo() {
     setMode(Mode::Demo);
     out().stopMusic();
     g_.demoMode = 1;
-    g_.rank = 3;
-    g_.raceDistance = 2;
+    g_.rank = kDemoRank;
+    g_.raceDistance = kDemoDistance;
     // No newspaper in the demo: the field goes straight to the start, and the race runs at once.
     makeField(g_, f_, random());
     phase_ = Phase::Demo;

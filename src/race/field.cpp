@@ -114,8 +114,7 @@ void put(Runner& runner, const Entry& e) {
 
 void makeField(GameState& g, RaceField& f, Random& r) {
     const bool demo = g.demoMode == 1;
-    // The demo always races the rank A field.
-    const int rank = demo ? 3 : std::clamp(g.rank, kRankD, kRankS);
+    const int rank = demo ? kDemoRank : std::clamp(g.rank, kRankD, kRankS);
     const BigRace* big = !demo && rank == kRankS ? bigRaceOf(g.week) : nullptr;
     const bool strongest = big && big->field == BigRaceField::Strongest;
     const bool doubles = big && big->field == BigRaceField::Doubles;

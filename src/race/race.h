@@ -17,6 +17,7 @@
 #include "race/RaceField.h"
 #include "state/GameState.h"
 #include "state/random.h"
+#include "state/ranks.h"
 #include "state/sounds.h"
 
 namespace pekorina {
@@ -103,6 +104,10 @@ constexpr int kVariantShift = 220;
 }  // namespace course
 
 // --- Start ------------------------------------------------------------------------------------
+
+// The demo race: the rank A field over the long distance.
+inline constexpr int kDemoRank = kRankA;
+inline constexpr std::int16_t kDemoDistance = 2;
 
 // Lines the field up for g.raceDistance (0..2): positions, headings, segments, motion cleared,
 // leader and finishedCount 0, camera stage and view. Returns the fanfare to play.
