@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "race/RaceField.h"
@@ -34,7 +35,7 @@ WeekView weekView(GameState& g);
 std::string dateLine(int week);
 
 struct WeekRace {
-    std::int16_t distance = kNoRaceThisWeek;  // 0 short, 1 middle, 2 long, or none
+    std::optional<std::int16_t> distance;  // 0 short, 1 middle, 2 long; none without a race
     std::string caption;
 };
 WeekRace raceOfWeek(int week, int rank, int wins, double races);
@@ -64,6 +65,8 @@ WeekEndResult advanceWeek(GameState& g);
 
 // Indexes of the training options, as the week window's option buttons are numbered.
 enum Training : int { kStrongTraining = 0, kNormalTraining = 1, kLightTraining = 2, kRest = 3 };
+// What the week window reports when no option is checked; the rules count it as strong training.
+constexpr int kNoTrainingChosen = -1;
 
 // Light training: half the normal gain, as its condition step is half the normal step.
 constexpr double kLightStaminaGain = 0.25;

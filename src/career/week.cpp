@@ -34,10 +34,10 @@ WeekRace raceOfWeek(int week, int rank, int wins, double races) {
                 std::string("今週のレースは") + kDistanceLetters[distance] + "距離戦です"};
     }
     const BigRace* big = bigRaceOf(week);
-    if (!big) return {kNoRaceThisWeek, kNoRace};
-    if (big->entry == BigRaceEntry::SevenWins && wins != 7) return {kNoRaceThisWeek, kNoRace};
+    if (!big) return {std::nullopt, kNoRace};
+    if (big->entry == BigRaceEntry::SevenWins && wins != 7) return {std::nullopt, kNoRace};
     if (big->entry == BigRaceEntry::Unbeaten && static_cast<double>(wins) != races)
-        return {kNoRaceThisWeek, kNoRace};
+        return {std::nullopt, kNoRace};
     return {big->distance, big->caption};
 }
 
@@ -69,9 +69,10 @@ WeekView weekView(GameState& g) {
     v.nameCaption = g.mouseName + "のランク";
     v.days = dateLine(g.week);
     const WeekRace race = raceOfWeek(g.week, g.rank, g.wins, g.races);
-    g.raceDistance = race.distance;
+    // The records keep a week without a race as kNoRaceThisWeek, as the book stores them.
+    g.raceDistance = race.distance.value_or(kNoRaceThisWeek);
     v.race = race.caption;
-    v.raceHeld = race.distance != kNoRaceThisWeek;
+    v.raceHeld = race.distance.has_value();
     v.rankLetter = rankLetter(g.rank);
     v.animationInterval = animationInterval(g.condition);
     v.mood = moodText(g.condition, g.conditionTrend);

@@ -55,7 +55,7 @@ TEST(WeekView, CalendarCaptionsAndDistance) {
         EXPECT_EQ(v.days, c.days);
         EXPECT_EQ(v.race, c.race);
         EXPECT_EQ(g.raceDistance, c.distance);
-        EXPECT_EQ(v.raceHeld, c.distance != 3);
+        EXPECT_EQ(v.raceHeld, c.distance != kNoRaceThisWeek);
         EXPECT_EQ(v.rankLetter, c.letter);
         EXPECT_EQ(v.nameCaption, "ハヤテのランク");
     }

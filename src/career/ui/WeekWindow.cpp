@@ -106,11 +106,11 @@ class WeekWindow : public GameWindow {
         label->adjustSize();
     }
 
-    // The option chosen, or -1 when none is (the rules say what that means).
+    // The option chosen, or kNoTrainingChosen when none is (the rules say what that means).
     int chosenOption() const {
         for (int i = 0; i < static_cast<int>(options_.size()); ++i)
             if (options_[static_cast<std::size_t>(i)]->isChecked()) return i;
-        return -1;
+        return kNoTrainingChosen;
     }
 
     Game& game_;
