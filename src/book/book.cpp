@@ -778,9 +778,10 @@ bool Book::giveUpCareer() {
         // A career taken up here is given up only as it was left here; one never taken up is
         // the one the player was asked about.
         sql::Statement s(db_, careerToken_.empty()
-                                  ? "UPDATE career SET status = 1"
-                                  : "UPDATE career SET status = 1 WHERE saved_at = ?");
-        if (!careerToken_.empty()) s.bind(1, careerToken_);
+                                  ? "UPDATE career SET status = ?"
+                                  : "UPDATE career SET status = ? WHERE saved_at = ?");
+        s.bind(1, static_cast<int>(CareerStatus::GivenUp));
+        if (!careerToken_.empty()) s.bind(2, careerToken_);
         s.run();
         if (!careerToken_.empty() && sqlite3_changes(db_.handle()) != 1) {
             careerChanged_ = true;
@@ -820,7 +821,9 @@ std::optional<KeptCareer> Book::takeUpCareer() {
 
 bool Book::hasCareerInProgress() {
     try {
-        return db_.integer("SELECT count(*) FROM career WHERE status = 0") > 0;
+        sql::Statement s(db_, "SELECT count(*) FROM career WHERE status = ?");
+        s.bind(1, static_cast<int>(CareerStatus::InProgress));
+        return s.step() && s.integer(0) > 0;
     } catch (const sql::Error&) {
         return false;
     }
