@@ -32,7 +32,10 @@ struct WeekView {
 // The week of the current `week`; also sets raceDistance (kNoRaceThisWeek when there is no race).
 WeekView weekView(GameState& g);
 
-std::string dateLine(int week);
+// How a date is written: the week window's sentence, or plain as a list of races shows it.
+enum class DateForm { Sentence, Plain };
+// " 1月  1週です" for week 0; plain, "1月  1週".
+std::string dateLine(int week, DateForm form = DateForm::Sentence);
 
 struct WeekRace {
     std::optional<std::int16_t> distance;  // 0 short, 1 middle, 2 long; none without a race

@@ -21,10 +21,12 @@ constexpr const char* kFallingMoods[] = {"まだまだいけるチュウ！", "�
 
 }  // namespace
 
-std::string dateLine(int week) {
+std::string dateLine(int week, DateForm form) {
     const int month = week / 4 + 1;
     const int weekOfMonth = week % 4 + 1;
-    return str(month) + "月 " + str(weekOfMonth) + "週です";
+    const std::string date = str(month) + "月 " + str(weekOfMonth) + "週";
+    if (form == DateForm::Sentence) return date + "です";
+    return date.substr(date.find_first_not_of(' '));
 }
 
 WeekRace raceOfWeek(int week, int rank, int wins, double races) {

@@ -131,5 +131,21 @@ TEST(AdvanceWeek, ResumesMusicOnceAndRetiresAfterTheLastWeek) {
     }
 }
 
+TEST(WeekView, TheDateStandsPlainInAList) {
+    const struct {
+        int week;
+        const char* sentence;
+        const char* plain;
+    } cases[] = {
+        {0, " 1月  1週です", "1月  1週"},
+        {39, " 10月  4週です", "10月  4週"},
+        {47, " 12月  4週です", "12月  4週"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dateLine(c.week), c.sentence) << c.week;
+        EXPECT_EQ(dateLine(c.week, DateForm::Plain), c.plain) << c.week;
+    }
+}
+
 }  // namespace
 }  // namespace pekorina

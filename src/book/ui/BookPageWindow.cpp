@@ -44,8 +44,7 @@ QString nameOfAncestor(int number) {
 }
 
 QString dateOf(int week) {
-    QString d = QString::fromStdString(dateLine(week));
-    return d.left(d.size() - 2).trimmed();  // without "です"
+    return QString::fromStdString(dateLine(week, DateForm::Plain));
 }
 
 // The dam's words for a mouse whose dam the book does not hold.
