@@ -283,6 +283,14 @@ std::vector<ChartRow> fullChartRows(const std::string& code) {
     return rows;
 }
 
+std::vector<ChartRow> sireOnlyChartRows(int sire) {
+    std::vector<ChartRow> rows = fullChartRows(std::string(3 * kPedigreeGroups, '0'));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        rows[r].name =
+            r == 0 && sire >= 0 ? std::string(ancestorAt(sire).ancestorName) : std::string();
+    return rows;
+}
+
 const AncestorEntry& ancestorAt(int number) {
     static const AncestorEntry none;
     if (number < 0 || number >= kAncestorRows) return none;

@@ -56,6 +56,9 @@ std::vector<ChartCell> chartCells(const std::vector<ChartRow>& rows);
 std::vector<ChartRow> damChartRows(const std::string& damCode);
 // Fifteen rows: positions 1..15 of a dam's or a foal's code (the full pedigree window).
 std::vector<ChartRow> fullChartRows(const std::string& code);
+// The fifteen rows of a mouse known by its sire alone (one read from another player's file): no
+// ancestor known, and the sire's name on the first row when it is known (0 and up).
+std::vector<ChartRow> sireOnlyChartRows(int sire);
 
 // The table row of an ancestor number; an empty row for a number outside the table.
 const AncestorEntry& ancestorAt(int number);

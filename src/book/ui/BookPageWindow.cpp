@@ -120,13 +120,7 @@ void BookPageWindow::refresh() {
     if (!mouse_.pedigree.empty()) {
         chart_->setRows(fullChartRows(mouse_.pedigree));
     } else {
-        // A mouse from another player's file is known by its sire alone.
-        std::vector<ChartRow> rows = fullChartRows(std::string(45, '0'));
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            rows[r].name = r == 0 && mouse_.sire >= 0
-                               ? std::string(ancestorAt(mouse_.sire).ancestorName)
-                               : std::string();
-        chart_->setRows(rows);
+        chart_->setRows(sireOnlyChartRows(mouse_.sire));
     }
 
     name_->setText(QString::fromStdString(mouse_.name));
