@@ -85,6 +85,11 @@ std::string sirePageCaption(int sirePage);
 inline int sireRowOf(int sirePage, int button) {
     return button + kSiresPerPage * sirePage;
 }
+// True when button b of a page shows a sire to pick.
+inline bool sireOnButton(int sirePage, int button) {
+    const int row = sireRowOf(sirePage, button);
+    return button >= 0 && button < kSiresPerPage && row >= 0 && row < kSireCount;
+}
 // Paging, wrapping in both directions.
 void previousSirePage(GameState& g);
 void nextSirePage(GameState& g);

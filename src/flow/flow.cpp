@@ -173,8 +173,7 @@ void Flow::nextPage() {
 }
 
 void Flow::pickSire(int button) {
-    const int row = sireRowOf(g_.sirePage, button);
-    if (button < 0 || button >= kSiresPerPage || row >= kSireCount) return;
+    if (!sireOnButton(g_.sirePage, button)) return;
     evaluateMating(button);
     out().close(Win::TT);
 }

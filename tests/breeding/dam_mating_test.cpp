@@ -178,6 +178,19 @@ TEST(Mating, ButtonAndPagePickTheSire) {
         "ホワイトチュトーン");
 }
 
+TEST(SireCatalogue, EveryButtonOfEveryPageHoldsASireAndNoOtherDoes) {
+    const struct {
+        int page, button;
+        bool sire;
+    } cases[] = {{0, 0, true},
+                 {kSirePages - 1, kSiresPerPage - 1, true},
+                 {0, -1, false},
+                 {0, kSiresPerPage, false},
+                 {kSirePages, 0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sireOnButton(c.page, c.button), c.sire) << c.page << " " << c.button;
+}
+
 TEST(SireCatalogue, PagesWrapBothWays) {
     GameState g;
     EXPECT_EQ(sirePageCaption(0), " 1 / 6");
