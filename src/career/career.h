@@ -68,6 +68,17 @@ WeekEndResult advanceWeek(GameState& g);
 
 // Indexes of the training options, as the week window's option buttons are numbered.
 enum Training : int { kStrongTraining = 0, kNormalTraining = 1, kLightTraining = 2, kRest = 3 };
+// The options as the week window lists them, in the order of their numbers.
+struct TrainingOption {
+    Training training;
+    const char* caption;
+};
+inline constexpr std::array<TrainingOption, 4> kTrainingOptions = {{
+    {kStrongTraining, "強めの調教"},
+    {kNormalTraining, "普通の調教"},
+    {kLightTraining, "軽めの調教"},
+    {kRest, "休養"},
+}};
 // What the week window reports when no option is checked; the rules count it as strong training.
 constexpr int kNoTrainingChosen = -1;
 
