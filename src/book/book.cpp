@@ -974,7 +974,7 @@ bool Book::setHomeMadeDam(std::int64_t id) {
 FileResult Book::writeRegistration(std::int64_t id, const std::string& appDir) {
     const std::optional<BookMouse> m = mouse(id);
     if (!m) return FileResult::refusal(kNoMouseMessage);
-    if (m->sire < 0) return FileResult::refusal(kUnknownSireMessage);
+    if (!m->sireKnown()) return FileResult::refusal(kUnknownSireMessage);
     return writeRegistrationFile(recordsOf(*m, appDir));
 }
 
@@ -1007,7 +1007,7 @@ GameState recordsOf(const BookMouse& m, const std::string& appDir) {
     g.rank = m.rank;
     if (!m.pedigree.empty()) {
         g.pedigreeCode = m.pedigree;
-    } else if (m.sire >= 0) {
+    } else if (m.sireKnown()) {
         // A mouse read from a file is known by its sire alone, all the file carries of its line.
         char sire[16];
         std::snprintf(sire, sizeof sire, "%03d", m.sire);

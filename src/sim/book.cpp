@@ -71,7 +71,7 @@ std::string page(Book& book, const BookMouse& m) {
     put(s, "generation", m.generation);
     put(s, "pedigree", m.pedigree);
     put(s, "sire",
-        m.sire >= 0
+        m.sireKnown()
             ? std::to_string(m.sire) + " " +
                   std::string(
                       ancestorTable[static_cast<std::size_t>(std::min(m.sire, kAncestorRows - 1))]
@@ -226,7 +226,7 @@ int runBook(const std::vector<std::string>& args) {
         return kExitOk;
     }
     if (command == "export") {
-        if (m->sire < 0)
+        if (!m->sireKnown())
             return refuse("book: mouse " + operands[1] + " has no known sire to write");
         std::string bytes;
         if (FileResult r = makeRegistrationFile(recordsOf(*m, ""), bytes); !r.ok())

@@ -124,11 +124,11 @@ void BookPageWindow::refresh() {
     }
 
     name_->setText(QString::fromStdString(mouse_.name));
-    const QString generation = mouse_.generation > 0
+    const QString generation = mouse_.generationKnown()
                                    ? QStringLiteral("第%1世代").arg(mouse_.generation)
                                    : QStringLiteral("よそのチュウ");
-    const QString rank = mouse_.rank >= 0 ? QString::fromStdString(rankLetter(mouse_.rank))
-                                          : QString::fromUtf8(kUnknown);
+    const QString rank = mouse_.rankKnown() ? QString::fromStdString(rankLetter(mouse_.rank))
+                                            : QString::fromUtf8(kUnknown);
     record_->setText(QStringLiteral("%1　ランク%2　%3戦%4勝")
                          .arg(generation, rank)
                          .arg(mouse_.races)
@@ -169,7 +169,7 @@ void BookPageWindow::refresh() {
     replay_->setEnabled(!races_.empty() && !gameRuns);
     replay_->setToolTip(gameRuns ? QString::fromUtf8(kReplayWaits) : QString());
     dam_->setEnabled(!mouse_.pedigree.empty());
-    register_->setEnabled(mouse_.sire >= 0);
+    register_->setEnabled(mouse_.sireKnown());
 }
 
 QString BookPageWindow::caption() const {

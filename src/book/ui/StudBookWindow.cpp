@@ -82,14 +82,15 @@ QVariant StudBookModel::data(const QModelIndex& index, int role) const {
         case Name:
             return QString::fromStdString(m.name);
         case Generation:
-            return m.generation > 0 ? QString::number(m.generation) : QString::fromUtf8(kUnknown);
+            return m.generationKnown() ? QString::number(m.generation)
+                                       : QString::fromUtf8(kUnknown);
         case Races:
             return m.races;
         case Wins:
             return m.wins;
         case Rank:
-            return m.rank >= 0 ? QString::fromStdString(rankLetter(m.rank))
-                               : QString::fromUtf8(kUnknown);
+            return m.rankKnown() ? QString::fromStdString(rankLetter(m.rank))
+                                 : QString::fromUtf8(kUnknown);
         case TopSpeed:
             return ability(m.abilities.topSpeed);
         case Stamina:
