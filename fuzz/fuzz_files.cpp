@@ -1,6 +1,7 @@
-// Fuzzing the two readers of files that come from other players, the promise of the writer that
-// whatever name it accepts comes back unchanged, and the readers of the tool's race set-ups and
-// streams of random numbers: what they accept, written again plainly, reads back the same.
+// Fuzzing the two readers of files that come from other players and the codes that carry them,
+// the promise of the writer that whatever name it accepts comes back unchanged, and the readers
+// of the tool's race set-ups and streams of random numbers: what they accept, written again
+// plainly, reads back the same.
 
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/code.h"
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
 #include "race/race.h"
@@ -33,6 +35,20 @@ void registration(const std::string& bytes) {
     require(!recordText(m).empty());
     for (const AbilityField& a : kAbilityFields)
         require(m.abilities.*a.value >= 0 && m.abilities.*a.value <= 3276.7);
+}
+
+// A pasted code is refused with a message or gives bytes that travel again unchanged; any file's
+// bytes come back from their code.
+void codes(const std::string& bytes) {
+    std::string file;
+    if (const FileResult r = decodeCode(bytes, file); !r.ok()) {
+        require(!r.message.empty());
+    } else {
+        std::string again;
+        require(decodeCode(encodeCode(file), again).ok() && again == file);
+    }
+    std::string back;
+    require(decodeCode(encodeCode(bytes), back).ok() && back == bytes);
 }
 
 void homeMadeDam(const std::string& bytes) {
@@ -123,6 +139,7 @@ void randomStream(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     registration(bytes);
+    codes(bytes);
     homeMadeDam(bytes);
     if (size <= 64) nameRoundTrip(bytes);
     raceSetup(bytes);

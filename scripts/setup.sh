@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
-  qt6-charts-dev qt6-translations-l10n shared-mime-info xdg-utils
+  qt6-charts-dev qt6-translations-l10n shared-mime-info xdg-utils libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

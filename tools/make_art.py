@@ -740,6 +740,72 @@ def desktop_icons():
     return icons
 
 
+# The registration file's icon in the file manager: a sheet of paper with its
+# corner folded, a few lines of writing and the mouse's face on it, drawn in
+# code at 16 and 32 pixels and enlarged like the desktop icons.
+PAPER = WHITE
+PAPER_FOLD = LIGHT_GREY
+WRITING = GREY
+
+
+def registration_sheet(size):
+    """The sheet alone: outline, folded corner, lines of writing."""
+    img = Image(size, size)
+    left, right = size // 8, size - 1 - size // 8
+    top, bottom = 0, size - 1
+    fold = size // 4
+    for y in range(top, bottom + 1):
+        for x in range(left, right + 1):
+            if x - (right - fold) > y - top:      # cut away beyond the fold
+                continue
+            edge = x in (left, right) or y in (top, bottom) or x - (right - fold) == y - top
+            img.put(x, y, NAVY if edge else PAPER)
+    for i in range(fold):                         # the folded-over flap
+        y = top + i
+        for x in range(right - fold, right - fold + i + 1):
+            on_edge = x == right - fold or y == top + fold or x == right - fold + i
+            img.put(x, y, NAVY if on_edge else PAPER_FOLD)
+    for x in range(right - fold, right + 1):
+        img.put(x, top + fold, NAVY)
+    step = max(2, size // 8)
+    for n, y in enumerate(range(top + fold + step, bottom - size // 2 + 1, step)):
+        end = right - 2 - (size // 6 if n % 2 else 0)
+        for x in range(left + 2, end):
+            img.put(x, y, WRITING)
+    return img
+
+
+def registration_icon(size):
+    """The sheet with the window icon's face in its lower half."""
+    img = registration_sheet(size)
+    face = from_map(ICON_16)
+    if size == 16:
+        # Too small for the whole face: two pink ears and a nose under the writing.
+        for x, y, colour in ((5, 11, PINK), (10, 11, PINK), (7, 13, PINK), (8, 13, PINK),
+                             (6, 12, EYE), (9, 12, EYE)):
+            img.put(x, y, colour)
+        return black_to_transparent(img)
+    k = size // 32
+    x0, y0 = size // 2 - face.width * k // 2, size - face.height * k - k
+    for y in range(face.height):
+        for x in range(face.width):
+            if face.rgb(x, y) != BLACK:
+                for dy in range(k):
+                    for dx in range(k):
+                        img.put(x0 + x * k + dx, y0 + y * k + dy, face.get(x, y))
+    return black_to_transparent(img)
+
+
+def file_type_icons():
+    """The registration file's icons by file name, enlarged from the 16 or 32 pixel drawing."""
+    small, large = registration_icon(16), registration_icon(32)
+    icons = {}
+    for size in ICON_SIZES:
+        base = large if size % 32 == 0 else small
+        icons['registration-%dx%d.png' % (size, size)] = scaled(base, size // base.width)
+    return icons
+
+
 def pictures():
     """Every picture by file name, with whether it carries an alpha channel."""
     sheet = sprite_sheet()
@@ -889,7 +955,7 @@ def check_files(out_dir):
 
 def check_icons(icon_dir):
     problems = []
-    for name, img in desktop_icons().items():
+    for name, img in {**desktop_icons(), **file_type_icons()}.items():
         path = os.path.join(icon_dir, name)
         try:
             loaded, has_alpha = read_png(path)
@@ -970,7 +1036,7 @@ def main(argv):
         with open(os.path.join(args.out, name), 'wb') as f:
             f.write(png_bytes(img, alpha))
     os.makedirs(args.icons, exist_ok=True)
-    for name, img in desktop_icons().items():
+    for name, img in {**desktop_icons(), **file_type_icons()}.items():
         with open(os.path.join(args.icons, name), 'wb') as f:
             f.write(png_bytes(img, alpha=True))
     return 0

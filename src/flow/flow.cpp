@@ -389,6 +389,10 @@ bool Flow::pickEntryFile(const std::string& dir, const std::string& fileName,
     return readEntryFile(g_, f_, dir, fileName, mouse);
 }
 
+bool Flow::pickEntryMouse(const RegisteredMouse& mouse) {
+    return enterMouse(g_, f_, mouse);
+}
+
 void Flow::registerEntry(int distance) {
     const bool complete = pekorina::registerEntry(g_, distance);
     out().close(Win::PR);

@@ -206,6 +206,9 @@ class Flow {
     // --- Private race -------------------------------------------------------------------------
     // A file picked in the registration window; see readEntryFile.
     bool pickEntryFile(const std::string& dir, const std::string& fileName, RegisteredMouse& mouse);
+    // A mouse picked from the stud book, as its registration file reads (see entryOf); false when
+    // the field is complete.
+    bool pickEntryMouse(const RegisteredMouse& mouse);
     void registerEntry(int distance);
     void closeRegistration();
 

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -12,6 +16,7 @@
 #include <filesystem>
 
 #include "book/ui/BookWindows.h"
+#include "book/ui/ImportBox.h"
 #include "breeding/ui/Breeding.h"
 #include "career/ui/Career.h"
 #include "pekorina/build_info.h"
@@ -184,6 +189,8 @@ Shell::Shell(Game& game) : game_(game) {
     buildMenus();
     resize(kMainWindowSize);
     qApp->installEventFilter(new InputRules(this));
+    // Registration files dropped anywhere on the game go to the stud book.
+    setAcceptDrops(true);
     game_.flow.setOutput(this);
 }
 
@@ -344,11 +351,12 @@ StartUp Shell::openBook(const std::string& dir, const QStringList& commandLine) 
     return StartUp::Running;
 }
 
-void Shell::takeCommandLine([[maybe_unused]] const QStringList& args) {
+void Shell::takeCommandLine(const QStringList& args) {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();
+    openFiles(args);
 }
 
 void Shell::resumeCareer() {
@@ -537,6 +545,38 @@ void Shell::fitOuterSize() {
     if (frameExtra.isEmpty() || size() + frameExtra == kMainWindowSize) return;
     resize(kMainWindowSize - frameExtra);
     centreOnScreen();
+}
+
+void Shell::openFiles(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    QStringList files;
+    for (const QString& p : paths) files << QFileInfo(p).absoluteFilePath();
+    ui::openImportBox(game_, files);
+}
+
+namespace {
+
+// The local registration files a drag carries; none when it carries anything else.
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && ui::isRegistrationFileName(url.toLocalFile()))
+            files << url.toLocalFile();
+    return files;
+}
+
+}  // namespace
+
+void Shell::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Shell::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData());
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    openFiles(files);
 }
 
 void Shell::closeEvent(QCloseEvent* event) {

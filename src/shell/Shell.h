@@ -92,6 +92,10 @@ class Shell : public QMainWindow, public FlowOutput {
     void setEnabled(Menu item, bool enabled) { action(item)->setEnabled(enabled); }
     QMdiArea* workspace() const { return area_; }
 
+    // Registration files handed to the game (its command line, a drop on the main window): the
+    // import box over the stud book shows what they hold. Nothing happens for an empty list.
+    void openFiles(const QStringList& paths);
+
     // Where a child of the given outer size opens when it is centred, in workspace coordinates:
     // centred on the main window's outer size, frame and menu bar included.
     QPoint centreChild(QSize childOuter) const;
@@ -99,6 +103,8 @@ class Shell : public QMainWindow, public FlowOutput {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     friend class ChildWindow;

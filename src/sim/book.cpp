@@ -2,6 +2,7 @@
 // registration file, a race it ran replayed step by step, and a registration file taken in.
 
 #include "book/book.h"
+#include "book/travel.h"
 
 #include <unistd.h>
 
@@ -212,7 +213,16 @@ int runBook(const std::vector<std::string>& args) {
     if (command == "import") {
         RegisteredMouse m;
         if (!readRegistration("book", operands[1], m).ok()) return kExitBadInput;
-        const std::int64_t id = book.importMouse(m);
+        std::vector<Arrival> arrival{
+            {.source = operands[1], .read = FileResult::done(), .mouse = m}};
+        const std::vector<std::int64_t> added = admitArrivals(book, arrival);
+        if (arrival[0].inBook && added.empty()) {
+            std::fprintf(stderr, "pekorina-sim: book: %s is already in the book\n",
+                         printable(m.name).c_str());
+            std::printf("%lld\n", static_cast<long long>(arrival[0].inBook));
+            return kExitOk;
+        }
+        const std::int64_t id = added.empty() ? 0 : added[0];
         if (!id) return refuse("book: cannot write into " + dbPath);
         std::printf("%lld\n", static_cast<long long>(id));
         return kExitOk;

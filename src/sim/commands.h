@@ -30,6 +30,7 @@ int runRace(const std::vector<std::string>& args);
 int runLeague(const std::vector<std::string>& args);
 int runCareer(const std::vector<std::string>& args);
 int runBook(const std::vector<std::string>& args);
+int runCode(const std::vector<std::string>& args);
 
 // The race from the field as it stands (lined up at START) to its end, a block of every runner
 // for each step and then "result" with the places: what trace prints. Throws RandomExhausted.

@@ -35,6 +35,7 @@ const Command kCommands[] = {
     {"career", pekorina::sim::runCareer, "career [--save DB | --resume DB] SCRIPT RANDOMS"},
     {"book", pekorina::sim::runBook,
      "book [--db DB] list | show ID | export ID FILE | trace ID RACE [RANDOMS] | import FILE"},
+    {"code", pekorina::sim::runCode, "code FILE | code --read CODE OUT"},
 };
 
 bool isHelp(std::string_view arg) {

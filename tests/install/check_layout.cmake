@@ -2,9 +2,10 @@
 set(want
   bin/pekorina bin/pekorina-sim
   share/man/man6/pekorina.6.gz share/man/man6/pekorina-sim.6.gz
-  share/doc/pekorina/copyright)
+  share/doc/pekorina/copyright share/mime/packages/${APP_ID}.xml)
 foreach(size 16 32 48 64 128 256)
-  list(APPEND want share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+  list(APPEND want share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png
+    share/icons/hicolor/${size}x${size}/mimetypes/application-x-pekorina-registration.png)
 endforeach()
 foreach(sound ${SOUNDS})
   get_filename_component(name ${sound} NAME)

@@ -166,6 +166,11 @@ TEST(PlainText, NamesFromFilesShowTheirCharactersAndOpenNothing) {
         dialog->selectFile(dir.filePath(QStringLiteral("%1.prv").arg(i)));
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
         settle();
+        // The import box shows the mouse first; 名鑑に入れる takes it in.
+        auto* import = t.shell->findChild<QDialog*>(QStringLiteral("dlgIMPORT"));
+        ASSERT_NE(import, nullptr);
+        click(import->findChild<QAbstractButton*>(QStringLiteral("comIN")));
+        test::dismissMessage(t);
     }
     ASSERT_EQ(book->model().rowCount(), names.size());
     t.shell->grab();

@@ -86,7 +86,8 @@ TEST(SimKeep, SavedResumedAndBookedAsTheGameKeepsIt) {
     ASSERT_EQ(test::runSim("book --db '" + db + "' export 1 '" + prv + "'").status, 0);
     const test::SimRun shown = test::runSim("prv '" + prv + "'");
     EXPECT_NE(shown.out.find("ハヤテ"), std::string::npos);
-    EXPECT_EQ(test::runSim("book --db '" + db + "' import '" + prv + "'").out, "2\n");
+    // Its own file brings the mouse back as the one it is, not as another player's.
+    EXPECT_EQ(test::runSim("book --db '" + db + "' import '" + prv + "'").out, "1\n");
     EXPECT_EQ(test::runSim("book --db '" + db + "' show 9").status, 2);
 }
 

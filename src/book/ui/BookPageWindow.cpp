@@ -4,13 +4,17 @@
 
 #include "book/ui/BookPageWindow.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTableWidget>
 
+#include "book/travel.h"
 #include "book/ui/BookWindows.h"
 #include "breeding/breeding.h"
 #include "career/career.h"
+#include "files/code.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
@@ -102,6 +106,20 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
                          QRect(kPanelLeft + width - 96, 216, 96, 24));
     connect(replay_, &QPushButton::clicked, this, [this] { replaySelected(); });
     connect(races_view_, &QTableWidget::activated, this, [this] { replaySelected(); });
+    // The mouse as a line of text for a chat: the code of the file 登録する writes.
+    auto* copyCode = makeButton(this, "comCODE", QStringLiteral("コードをコピー"),
+                                QRect(kPanelLeft, 216, 120, 24));
+    connect(copyCode, &QPushButton::clicked, this, [this] {
+        std::string bytes;
+        if (const FileResult r = registrationBytes(mouse_, bytes); !r.ok()) {
+            showMessage(game_.shell, QString::fromStdString(r.message));
+            return;
+        }
+        const QString code = QString::fromStdString(encodeCode(bytes));
+        QGuiApplication::clipboard()->setText(code);
+        showMessage(game_.shell, QStringLiteral("「%1」のコードをコピーしました\n%2")
+                                     .arg(QString::fromStdString(mouse_.name), code));
+    });
 
     auto* lineHeading = makeLabel(this, QStringLiteral("lblBOKEI"), gothicFont(9, true),
                                   QRect(kPanelLeft, 244, width, 16));
@@ -170,6 +188,7 @@ void BookPageWindow::refresh() {
     replay_->setToolTip(gameRuns ? QString::fromUtf8(kReplayWaits) : QString());
     dam_->setEnabled(!mouse_.pedigree.empty());
     register_->setEnabled(mouse_.sireKnown());
+    findChild<QPushButton*>(QStringLiteral("comCODE"))->setEnabled(mouse_.sireKnown());
 }
 
 QString BookPageWindow::caption() const {

@@ -1,11 +1,15 @@
 // frmMEIKAN: the stud book, every mouse the player has kept. A model over rows read once from the
 // book, sorted in the model, so a book of thousands scrolls and sorts at once.
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <algorithm>
 
+#include "book/travel.h"
 #include "book/ui/BookWindows.h"
+#include "book/ui/ImportBox.h"
 #include "career/career.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
@@ -49,6 +53,81 @@ double key(const BookMouse& m, int column) {
         default:
             return 0;
     }
+}
+
+// The selected mice's registration files into a folder the player picks; files already there
+// are replaced only when the player says so. The box that follows names the folder.
+void writeSelected(StudBookWindow& window, Game& game) {
+    std::vector<BookMouse> mice;
+    for (const QModelIndex& row : window.view()->selectionModel()->selectedRows())
+        mice.push_back(window.model().mouseAt(row.row()));
+    if (mice.empty()) {
+        showMessage(game.shell, QStringLiteral("書き出すチュウを選んでください"));
+        return;
+    }
+    auto* dialog = new QFileDialog(game.shell, QStringLiteral("登録ファイルに書き出す"),
+                                   QString::fromStdString(game.state.appDir));
+    dialog->setObjectName(QStringLiteral("dlgFOLDER"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(
+        dialog, &QFileDialog::fileSelected, game.shell, [&game, mice](const QString& dir) {
+            struct Planned {
+                QString file;
+                std::string bytes;
+            };
+            std::vector<Planned> planned;
+            QStringList refused, existing;
+            for (const BookMouse& m : mice) {
+                const QString name = QString::fromStdString(m.name);
+                std::string bytes;
+                if (const FileResult r = registrationBytes(m, bytes); !r.ok()) {
+                    refused << QStringLiteral("%1：%2").arg(name,
+                                                            QString::fromStdString(r.message));
+                    continue;
+                }
+                const QString file = name + QStringLiteral(".prv");
+                if (std::any_of(planned.begin(), planned.end(),
+                                [&](const Planned& p) { return p.file == file; })) {
+                    refused << QStringLiteral("%1：同じ名前のチュウを先に書き出します").arg(name);
+                    continue;
+                }
+                if (QFileInfo::exists(QDir(dir).filePath(file))) existing << file;
+                planned.push_back({file, std::move(bytes)});
+            }
+            auto write = [&game, dir, planned, refused] {
+                int written = 0;
+                QStringList failed = refused;
+                for (const Planned& p : planned) {
+                    const std::string path =
+                        QFile::encodeName(QDir(dir).filePath(p.file)).toStdString();
+                    if (writeFileAtomically(path, p.bytes).ok())
+                        ++written;
+                    else
+                        failed << QStringLiteral("%1：%2").arg(
+                            p.file, QString::fromUtf8(kWriteFailedMessage));
+                }
+                QString text = QStringLiteral("%1匹の登録ファイルを書き出しました").arg(written);
+                if (!failed.isEmpty())
+                    text += QStringLiteral("\n書き出せなかったもの：\n") +
+                            failed.join(QLatin1Char('\n'));
+                if (written > 0)
+                    showFileWritten(game.shell, text, QDir::toNativeSeparators(dir));
+                else
+                    showMessage(game.shell, text);
+            };
+            if (existing.isEmpty()) {
+                write();
+                return;
+            }
+            askYesNo(game.shell,
+                     QStringLiteral("このフォルダにもうあるファイルを上書きしますか？\n%1")
+                         .arg(existing.join(QLatin1Char('\n'))),
+                     write);
+        });
+    dialog->open();
 }
 
 }  // namespace
@@ -131,7 +210,7 @@ StudBookWindow::StudBookWindow(Game& game) : game_(game) {
     view_->setModel(&model_);
     view_->setGeometry(0, 0, client.width(), client.height() - 30);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
     view_->setAlternatingRowColors(true);
@@ -152,13 +231,24 @@ StudBookWindow::StudBookWindow(Game& game) : game_(game) {
     connect(view_, &QTableView::activated, this, [this] { openSelected(); });
 
     const int top = client.height() - 27;
-    count_ = makeLabel(this, "lblKAZU", gothicFont(), QRect(4, top, 120, 24));
-    auto* show = makeButton(this, "comSHOW", QStringLiteral("見る"),
-                            QRect(client.width() - 232, top, 80, 24));
-    connect(show, &QPushButton::clicked, this, [this] { openSelected(); });
-    auto* in = makeButton(this, "comIN", QStringLiteral("登録ファイルを読む"),
-                          QRect(client.width() - 148, top, 144, 24));
+    count_ = makeLabel(this, "lblKAZU", gothicFont(), QRect(4, top, 64, 24));
+    // The buttons from the right edge, each as wide as its caption.
+    int right = client.width() - 4;
+    auto button = [&](const char* name, const QString& caption) {
+        const int width = fontMetrics().horizontalAdvance(caption) + 20;
+        right -= width;
+        QPushButton* b = makeButton(this, name, caption, QRect(right, top, width, 24));
+        right -= 4;
+        return b;
+    };
+    auto* code = button("comCODE", QStringLiteral("コードから読む"));
+    connect(code, &QPushButton::clicked, this, [this] { askForCodes(game_); });
+    auto* in = button("comIN", QStringLiteral("登録ファイルを読む"));
     connect(in, &QPushButton::clicked, this, [this] { importFile(); });
+    auto* out = button("comOUT", QStringLiteral("登録ファイルに書き出す"));
+    connect(out, &QPushButton::clicked, this, [this] { writeSelected(*this, game_); });
+    auto* show = button("comSHOW", QStringLiteral("見る"));
+    connect(show, &QPushButton::clicked, this, [this] { openSelected(); });
 }
 
 void StudBookWindow::refresh() {
@@ -179,24 +269,13 @@ void StudBookWindow::importFile() {
     // Qt's own dialog, the same on every desktop; it opens where the game keeps its files.
     auto* dialog = new QFileDialog(game_.shell, QStringLiteral("登録ファイルを読む"),
                                    QString::fromStdString(game_.state.appDir),
-                                   QStringLiteral("登録ファイル (*.prv)"));
+                                   QStringLiteral("登録ファイル (*.prv *.PRV)"));
     dialog->setObjectName(QStringLiteral("dlgPRV"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        RegisteredMouse m;
-        const FileResult r = readRegistrationFile(QFile::encodeName(file).toStdString(), m);
-        if (!r.ok()) {
-            showMessage(game_.shell, QString::fromUtf8(kBrokenFileMessage));
-            return;
-        }
-        if (!game_.book || !game_.book->importMouse(m)) {
-            showMessage(game_.shell, QStringLiteral("名鑑に書き込めませんでした"));
-            return;
-        }
-        refresh();
-    });
+    connect(dialog, &QFileDialog::filesSelected, this,
+            [this](const QStringList& files) { openImportBox(game_, files); });
     dialog->open();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -19,11 +20,15 @@
 #include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "book/travel.h"
+#include "career/career.h"
 #include "files/registration.h"
 #include "privaterace/privateRace.h"
 #include "privaterace/ui/PrivateRace.h"
@@ -235,6 +240,97 @@ class FolderList : public QTreeWidget {
     QTreeWidgetItem* current_ = nullptr;
 };
 
+// The stud book's mice to pick the entry from: name, rank and the four abilities as a registration
+// file carries them; the mice already entered in this race are marked. A double click, Enter or
+// この子にする picks.
+class BookPicker : public QDialog {
+  public:
+    BookPicker(Game& game, std::function<void(const BookMouse&)> picked)
+        : QDialog(game.shell), picked_(std::move(picked)) {
+        setObjectName(QStringLiteral("dlgMEIKAN"));
+        setWindowTitle(QStringLiteral("名鑑から選ぶ"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowModality(Qt::WindowModal);
+        setFont(gothicFont());
+        resize(560, 300);
+        if (game.book) mice_ = game.book->mice();
+        auto* layout = new QVBoxLayout(this);
+        table_ = new QTableWidget(static_cast<int>(mice_.size()), 7, this);
+        table_->setObjectName(QStringLiteral("lstTYU"));
+        table_->setHorizontalHeaderLabels({QStringLiteral("名前"), QStringLiteral("ランク"),
+                                           QStringLiteral("スピード"), QStringLiteral("スタミナ"),
+                                           QStringLiteral("加速"), QStringLiteral("末脚"),
+                                           QStringLiteral("")});
+        table_->verticalHeader()->hide();
+        table_->verticalHeader()->setDefaultSectionSize(18);
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table_->setSelectionMode(QAbstractItemView::SingleSelection);
+        table_->setWordWrap(false);
+        const int widths[] = {120, 44, 64, 64, 56, 56};
+        for (int c = 0; c < 6; ++c) table_->setColumnWidth(c, widths[c]);
+        table_->horizontalHeader()->setStretchLastSection(true);
+        const int entered = std::clamp<int>(game.state.entryCount, 0, kPrivateEntries);
+        for (int r = 0; r < static_cast<int>(mice_.size()); ++r) {
+            const BookMouse& m = mice_[static_cast<std::size_t>(r)];
+            RegisteredMouse entry;
+            const bool readable = entryOf(m, entry).ok();
+            auto put = [&](int column, const QString& text, Qt::Alignment align) {
+                auto* item = new QTableWidgetItem(text);
+                item->setTextAlignment(align | Qt::AlignVCenter);
+                table_->setItem(r, column, item);
+            };
+            put(0, qs(m.name), Qt::AlignLeft);
+            put(1, m.rankKnown() ? qs(rankLetter(m.rank)) : QStringLiteral("－"), Qt::AlignCenter);
+            for (int k = 0; k < kAbilityCount; ++k)
+                put(2 + k,
+                    readable
+                        ? QString::number(
+                              entry.abilities.*kAbilityFields[static_cast<std::size_t>(k)].value,
+                              'f', 1)
+                        : QString(),
+                    Qt::AlignRight);
+            bool isEntered = false;
+            for (int slot = 0; slot < entered && readable; ++slot) {
+                const Runner& runner = game.field.runners[static_cast<std::size_t>(slot)];
+                isEntered = isEntered ||
+                            (runner.name == entry.name && abilitiesOf(runner) == entry.abilities);
+            }
+            put(6, isEntered ? QStringLiteral("登録済み") : QString(), Qt::AlignLeft);
+        }
+        if (!mice_.empty()) table_->selectRow(0);
+        layout->addWidget(table_);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        auto* ok = new QPushButton(QStringLiteral("この子にする"), this);
+        ok->setObjectName(QStringLiteral("comOK"));
+        ok->setDefault(true);
+        ok->setEnabled(!mice_.empty());
+        auto* cancel = new QPushButton(QStringLiteral("やめる"), this);
+        cancel->setObjectName(QStringLiteral("comCANCEL"));
+        buttons->addWidget(ok);
+        buttons->addWidget(cancel);
+        layout->addLayout(buttons);
+        connect(ok, &QPushButton::clicked, this, [this] { pick(); });
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        connect(table_, &QTableWidget::activated, this, [this] { pick(); });
+    }
+
+  private:
+    void pick() {
+        const QModelIndexList rows = table_->selectionModel()->selectedRows();
+        if (rows.isEmpty()) return;
+        const BookMouse m = mice_.at(static_cast<std::size_t>(rows.first().row()));
+        auto picked = picked_;
+        accept();
+        picked(m);
+    }
+
+    std::function<void(const BookMouse&)> picked_;
+    std::vector<BookMouse> mice_;
+    QTableWidget* table_;
+};
+
 class RegistrationWindow : public GameWindow {
   public:
     explicit RegistrationWindow(Game& game) : game_(game) {
@@ -265,9 +361,17 @@ class RegistrationWindow : public GameWindow {
         dirs_->setGeometry(224, 32, 206, 112);
         dirs_->changed = [this](const RawPath& path) { showFiles(path); };
 
+        // The stud book's mice beside the files: a mouse of the book enters as its file would.
+        auto* fromBook =
+            makeButton(this, "comMEIKAN", QStringLiteral("名鑑から選ぶ"), QRect(8, 150, 208, 24));
+        fromBook->setEnabled(game.book != nullptr);
+        connect(fromBook, &QPushButton::clicked, this, [this] {
+            (new BookPicker(game_, [this](const BookMouse& m) { takeBookMouse(m); }))->open();
+        });
+
         files_ = new QListWidget(this);
         files_->setObjectName(QStringLiteral("filTYU"));
-        files_->setGeometry(8, 152, 208, 118);
+        files_->setGeometry(8, 178, 208, 92);
         // Arrow keys move through the files as a click does: the labels always show the mouse
         // of the highlighted file.
         connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -355,6 +459,26 @@ class RegistrationWindow : public GameWindow {
             register_->setEnabled(false);
             showMessage(game_.shell, QString::fromUtf8(kBrokenFileMessage));
             return;
+        }
+        name_->setText(qs(m.name));
+        data_->setText(qs(recordText(m)));
+        papa_->setText(qs(m.sireName));
+        register_->setEnabled(true);
+    }
+
+    void takeBookMouse(const BookMouse& picked) {
+        RegisteredMouse m;
+        const FileResult r = entryOf(picked, m);
+        if (!r.ok() || !game_.flow.pickEntryMouse(m)) {
+            papa_->clear();
+            register_->setEnabled(false);
+            showMessage(game_.shell, qs(r.ok() ? kBrokenFileMessage : r.message));
+            return;
+        }
+        // A file picked before no longer stands for the entry.
+        {
+            const QSignalBlocker block(files_);
+            files_->setCurrentRow(-1);
         }
         name_->setText(qs(m.name));
         data_->setText(qs(recordText(m)));
