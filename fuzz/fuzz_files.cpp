@@ -1,7 +1,9 @@
 // Fuzzing the two readers of files that come from other players and the codes that carry them,
 // the promise of the writer that whatever name it accepts comes back unchanged, and the readers
 // of the tool's race set-ups and streams of random numbers: what they accept, written again
-// plainly, reads back the same.
+// plainly, reads back the same. The kept race's text, read back from a book, is held to the same,
+// and a race it accepts as START left it ends within the step limit; the career script reads back
+// as it was written.
 
 #include <charconv>
 #include <cmath>
@@ -15,6 +17,8 @@
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
 #include "race/race.h"
+#include "race/replay.h"
+#include "sim/script.h"
 #include "state/random.h"
 #include "state/tables.h"
 
@@ -134,6 +138,65 @@ void randomStream(const std::string& bytes) {
     require(parseRandomStream(again, back, error) && back == numbers);
 }
 
+void keptRace(const std::string& bytes) {
+    RaceStart s;
+    std::string error;
+    if (!decodeRaceStart(bytes, s, error)) return oneLineError(error);
+    for (const Runner& r : s.field.runners)
+        for (double v :
+             {r.topSpeed, r.stamina, r.acceleration, r.spurt, r.vx, r.vy, r.crowd, r.finishMark})
+            require(std::isfinite(v));
+    const std::string again = encodeRaceStart(s);
+    if (again.size() <= kMaxRaceStartBytes) {
+        RaceStart back;
+        require(decodeRaceStart(again, back, error));
+        require(back.field == s.field && back.randomState == s.randomState &&
+                back.distance == s.distance && back.variant == s.variant && back.demo == s.demo);
+    }
+    if (!isRaceAtStart(s, error)) return oneLineError(error);
+    // A race START left ends by the limit, whatever its runners.
+    GameState g;
+    RaceField f;
+    applyRaceStart(s, g, f);
+    SeededRandom random(bytes.size(), 0);
+    while (!raceStep(g, f, random).ended) require(f.stepCount <= kRaceStepLimit + 1);
+}
+
+void careerScript(const std::string& bytes) {
+    std::vector<sim::Act> acts;
+    std::string error;
+    if (!sim::parseScript(bytes, acts, error)) {
+        oneLineError(error);
+        return require(error.rfind("line ", 0) == 0);
+    }
+    std::string again;
+    for (const sim::Act& a : acts) {
+        again += sim::actWord(a.kind);
+        switch (a.kind) {
+            case sim::ActKind::Sire:
+                require(a.number >= 0 && a.number < kSireCount);
+                again += " " + std::to_string(a.number);
+                break;
+            case sim::ActKind::Train:
+                require(a.number >= 0 && a.number <= 3);
+                again += " " + std::to_string(a.number);
+                break;
+            case sim::ActKind::DamHome:
+            case sim::ActKind::Name:
+                again += " " + a.text;
+                break;
+            default:
+                break;
+        }
+        again += "\n";
+    }
+    std::vector<sim::Act> back;
+    require(sim::parseScript(again, back, error) && back.size() == acts.size());
+    for (std::size_t i = 0; i < acts.size(); ++i)
+        require(back[i].kind == acts[i].kind && back[i].number == acts[i].number &&
+                back[i].text == acts[i].text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -144,5 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size <= 64) nameRoundTrip(bytes);
     raceSetup(bytes);
     randomStream(bytes);
+    keptRace(bytes);
+    careerScript(bytes);
     return 0;
 }

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the fuzzer of the file and text readers with clang and runs it for a short while on
+# Builds the fuzzer of the file and text readers (and of the kept race's text and the career
+# script) with clang and runs it for a short while on
 # fresh random inputs.
 # usage: run.sh SOURCE_DIR WORK_DIR [SECONDS]
 # Exit 0 when nothing was found, 1 on a crash, a hang or a failed build, 77 without clang.
@@ -15,13 +16,13 @@ if ! command -v "$cxx" >/dev/null 2>&1; then
 fi
 mkdir -p "$work/found" "$work/crashes"
 bin=$work/fuzz_files
-sources="$src/fuzz/fuzz_files.cpp $src/src/race/setup.cpp $(ls "$src"/src/files/*.cpp "$src"/src/state/*.cpp)"
+sources="$src/fuzz/fuzz_files.cpp $src/src/race/setup.cpp $src/src/race/race.cpp $src/src/race/replay.cpp $src/src/sim/script.cpp $(ls "$src"/src/files/*.cpp "$src"/src/state/*.cpp)"
 
 stale=0
 if [ ! -x "$bin" ]; then
     stale=1
 else
-    for f in $sources "$src"/src/files/*.h "$src"/src/state/*.h "$src"/src/race/*.h; do
+    for f in $sources "$src"/src/files/*.h "$src"/src/state/*.h "$src"/src/race/*.h "$src"/src/sim/script.h; do
         if [ "$f" -nt "$bin" ]; then stale=1; fi
     done
 fi

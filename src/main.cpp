@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     // Files given on the command line (a .prv opened from the file manager), as absolute paths: a
     // second start hands them to the game already running, which may stand in another folder.
     QStringList files;
-    for (const QString& a : QCoreApplication::arguments().mid(1)) files << QFileInfo(a).absoluteFilePath();
+    for (const QString& a : QCoreApplication::arguments().mid(1))
+        files << QFileInfo(a).absoluteFilePath();
     if (const std::optional<int> ended =
             run.start(QCoreApplication::applicationDirPath().toStdString(), {}, files))
         return *ended;

@@ -5,13 +5,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <set>
 
+#include "career/career.h"
 #include "files/homeMadeDam.h"
+#include "flow/resumable.h"
+#include "race/race.h"
 #include "state/folders.h"
 #include "state/tables.h"
+#include "state/text.h"
 
 namespace pekorina {
 
@@ -239,6 +246,7 @@ void checkSchema(sql::Connection& db) {
 constexpr const char* kUnknownSireMessage = "父チュウが分からないので登録できません";
 constexpr const char* kNoPedigreeMessage = "血統が分からないので繁殖入りできません";
 constexpr const char* kNoMouseMessage = "このチュウは名鑑にいません";
+constexpr const char* kDamagedMouseMessage = "このチュウの記録は壊れているので書き出せません";
 
 // The local time now, in a strftime format.
 std::string nowAs(const char* format) {
@@ -349,39 +357,116 @@ void bindCareer(sql::Statement& s, const KeptCareer& c) {
     s.bind(at++, encodeRaceStart(field));
 }
 
+// Reads a row's columns in order, each checked against what the game writes into it before
+// anything uses it: a column that holds something else gives its fallback and names the row's
+// damage. Text is measured before it is copied.
+class Row {
+  public:
+    explicit Row(const sql::Statement& s) : s_(s) {}
+
+    std::int64_t whole(const char* what, std::int64_t lo, std::int64_t hi,
+                       std::int64_t otherwise = 0) {
+        const int col = at_++;
+        if (s_.type(col) == SQLITE_INTEGER) {
+            const std::int64_t v = s_.integer(col);
+            if (v >= lo && v <= hi) return v;
+        }
+        return failed(what, otherwise);
+    }
+    // A column the game leaves NULL for "none", read as 0.
+    std::int64_t wholeOrNull(const char* what, std::int64_t lo, std::int64_t hi) {
+        if (s_.type(at_) != SQLITE_NULL) return whole(what, lo, hi);
+        ++at_;
+        return 0;
+    }
+    template <typename T>
+    T whole(const char* what) {
+        return static_cast<T>(
+            whole(what, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    }
+    double number(const char* what) {
+        const int col = at_++;
+        const int type = s_.type(col);
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+            const double v = s_.real(col);
+            if (std::isfinite(v)) return v;
+        }
+        return failed(what, 0.0);
+    }
+    std::string text(const char* what, std::size_t maxBytes) {
+        const int col = at_++;
+        if (s_.type(col) == SQLITE_TEXT && s_.textBytes(col) <= maxBytes) return s_.text(col);
+        return failed(what, std::string());
+    }
+    void skip() { ++at_; }
+
+    template <typename T>
+    T failed(const char* what, T otherwise) {
+        if (damage_.empty()) damage_ = std::string(what) + " unreadable";
+        return otherwise;
+    }
+    const std::string& damage() const { return damage_; }
+
+  private:
+    const sql::Statement& s_;
+    int at_ = 0;
+    std::string damage_;
+};
+
+// Generous for any Random::state().
+constexpr std::size_t kMaxRandomStateBytes = 256;
+// "2025-04-01 21:30" and then some.
+constexpr std::size_t kMaxDateBytes = 64;
+// "ダービー 中距離戦" and then some.
+constexpr std::size_t kMaxCaptionBytes = 128;
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = utf8At(text, i);
+        if (!c.valid) return false;
+        i += c.size;
+    }
+    return true;
+}
+
 KeptCareer readCareer(const sql::Statement& s) {
     KeptCareer c;
     GameState& g = c.records;
-    int at = 0;
-    c.status = static_cast<CareerStatus>(s.integer(at++));
-    c.phase = static_cast<Phase>(s.integer(at++));
-    c.randomState = s.text(at++);
-    c.damMouse = s.integer(at++);
-    c.generation = static_cast<int>(s.integer(at++));
-    ++at;  // saved_at
-    g.mouseName = s.text(at++);
-    g.pedigreeCode = s.text(at++);
-    g.damCode = s.text(at++);
-    g.sirePage = static_cast<int>(s.integer(at++));
-    g.chosenSire = static_cast<int>(s.integer(at++));
-    g.topSpeed = s.real(at++);
-    g.stamina = s.real(at++);
-    g.acceleration = s.real(at++);
-    g.spurt = s.real(at++);
-    g.week = static_cast<int>(s.integer(at++));
-    g.rank = static_cast<int>(s.integer(at++));
-    g.condition = static_cast<int>(s.integer(at++));
-    g.conditionTrend = static_cast<std::int16_t>(s.integer(at++));
-    g.races = s.real(at++);
-    g.wins = static_cast<int>(s.integer(at++));
-    g.resumeMusic = static_cast<int>(s.integer(at++));
-    g.raceDistance = static_cast<std::int16_t>(s.integer(at++));
-    g.courseVariant = static_cast<std::uint8_t>(s.integer(at++));
-    g.playerSlot = static_cast<std::int16_t>(s.integer(at++));
-    g.musicTrack = static_cast<Track>(s.integer(at++));
+    Row row(s);
+    c.status = static_cast<CareerStatus>(row.whole("status", 0, 2));
+    c.phase = static_cast<Phase>(row.whole<int>("phase"));
+    c.randomState = row.text("random", kMaxRandomStateBytes);
+    c.damMouse = row.wholeOrNull("dam_mouse", 1, std::numeric_limits<std::int64_t>::max());
+    c.generation = static_cast<int>(row.whole("generation", 1, kMaxGeneration, 1));
+    row.skip();  // saved_at
+    g.mouseName = row.text("name", kMaxNameBytes);
+    g.pedigreeCode = row.text("pedigree", kMaxFileBytes);
+    g.damCode = row.text("dam_code", kMaxFileBytes);
+    g.sirePage = row.whole<int>("sire_page");
+    g.chosenSire = row.whole<int>("chosen_sire");
+    g.topSpeed = row.number("top_speed");
+    g.stamina = row.number("stamina");
+    g.acceleration = row.number("acceleration");
+    g.spurt = row.number("spurt");
+    g.week = row.whole<int>("week");
+    g.rank = row.whole<int>("rank");
+    g.condition = row.whole<int>("condition");
+    g.conditionTrend = row.whole<std::int16_t>("trend");
+    g.races = row.number("races");
+    g.wins = row.whole<int>("wins");
+    g.resumeMusic = row.whole<int>("resume_music");
+    g.raceDistance = row.whole<std::int16_t>("race_distance");
+    g.courseVariant = row.whole<std::uint8_t>("course_variant");
+    g.playerSlot = row.whole<std::int16_t>("player_slot");
+    g.musicTrack = static_cast<Track>(row.whole<int>("music_track"));
     RaceStart field;
     std::string error;
-    if (decodeRaceStart(s.text(at++), field, error)) c.field = field.field;
+    if (decodeRaceStart(row.text("field", kMaxRaceStartBytes), field, error))
+        c.field = field.field;
+    else
+        row.failed("field", 0);
+    c.damage = row.damage();
+    if (c.damage.empty()) c.damage = careerRecordsDamage(g, c.field, c.phase);
     return c;
 }
 
@@ -389,26 +474,73 @@ constexpr const char* kMouseColumns =
     "id, name, pedigree, top_speed, stamina, acceleration, spurt, races, wins, rank, sire, "
     "dam_code, dam_mouse, generation, imported, recorded_at";
 
+// A part the game could not have written shows as unknown, and marks the mouse damaged.
 BookMouse readMouse(const sql::Statement& s) {
+    constexpr std::int64_t kMostInt = std::numeric_limits<int>::max();
     BookMouse m;
-    int at = 0;
-    m.id = s.integer(at++);
-    m.name = s.text(at++);
-    m.pedigree = s.text(at++);
-    m.abilities.topSpeed = s.real(at++);
-    m.abilities.stamina = s.real(at++);
-    m.abilities.acceleration = s.real(at++);
-    m.abilities.spurt = s.real(at++);
-    m.races = static_cast<int>(s.integer(at++));
-    m.wins = static_cast<int>(s.integer(at++));
-    m.rank = static_cast<int>(s.integer(at++));
-    m.sire = static_cast<int>(s.integer(at++));
-    m.damCode = s.text(at++);
-    m.damMouse = s.integer(at++);
-    m.generation = static_cast<int>(s.integer(at++));
-    m.imported = s.integer(at++) != 0;
-    m.recordedAt = s.text(at++);
+    Row row(s);
+    m.id = row.whole("id", 1, std::numeric_limits<std::int64_t>::max());
+    m.name = row.text("name", kMaxNameBytes);
+    if (!isUtf8(m.name)) m.name = row.failed("name", std::string());
+    m.pedigree = row.text("pedigree", 3 * kPedigreeGroups);
+    if (!m.pedigree.empty() &&
+        (m.pedigree.size() != 3 * kPedigreeGroups || !isPedigreeCode(m.pedigree)))
+        m.pedigree = row.failed("pedigree", std::string());
+    m.abilities.topSpeed = row.number("top_speed");
+    m.abilities.stamina = row.number("stamina");
+    m.abilities.acceleration = row.number("acceleration");
+    m.abilities.spurt = row.number("spurt");
+    if (!abilitiesInRange(m.abilities)) {
+        row.failed("abilities", 0.0);
+        m.abilities = {};
+    }
+    m.races = static_cast<int>(row.whole("races", 0, kMostInt));
+    m.wins = static_cast<int>(row.whole("wins", 0, kMostInt));
+    m.rank = static_cast<int>(
+        row.whole("rank", BookMouse::kUnknownRank, kRankS, BookMouse::kUnknownRank));
+    m.sire = static_cast<int>(
+        row.whole("sire", BookMouse::kUnknownSire, kAncestorRows - 1, BookMouse::kUnknownSire));
+    m.damCode = row.text("dam_code", kMaxFileBytes);
+    if (!m.damCode.empty() && !isPedigreeCode(m.damCode))
+        m.damCode = row.failed("dam_code", std::string());
+    m.damMouse = row.wholeOrNull("dam_mouse", 1, std::numeric_limits<std::int64_t>::max());
+    m.generation =
+        static_cast<int>(row.whole("generation", BookMouse::kUnknownGeneration, kMaxGeneration));
+    m.imported = row.whole("imported", 0, 1) != 0;
+    m.recordedAt = row.text("recorded_at", kMaxDateBytes);
+    m.damaged = !row.damage().empty();
     return m;
+}
+
+// The race of a row, or nullopt when the game could not have written it. The start is read
+// when the statement selects it as the sixth column.
+std::optional<BookRace> readRace(const sql::Statement& s) {
+    Row row(s);
+    BookRace r;
+    r.number = static_cast<int>(row.whole("number", 1, std::numeric_limits<int>::max()));
+    r.week = static_cast<int>(row.whole("week", 0, kCareerWeeks - 1));
+    r.caption = row.text("caption", kMaxCaptionBytes);
+    r.distance = static_cast<int>(row.whole("distance", 0, 2));
+    r.place = static_cast<int>(row.whole("place", 0, kRunnerCount));
+    r.start = row.text("start", kMaxRaceStartBytes);
+    if (!row.damage().empty() || !isUtf8(r.caption)) return std::nullopt;
+    return r;
+}
+
+// Every table and column the game reads and writes is there: a book that lost one (a hand
+// edit, another program) would fail at the first save or retirement that needs it, long after the
+// opening could have started a fresh book. Preparing a statement that names them all says so.
+void requireSchema(sql::Connection& db) {
+    const std::string tables[][2] = {
+        {"career", std::string("slot, ") + kCareerColumns},
+        {"career_race", "number, week, caption, distance, place, start"},
+        {"script_run", "slot, acts, transcript, source"},
+        {"mouse", kMouseColumns},
+        {"race", "id, mouse, number, week, caption, distance, place, start"},
+        {"kept", "key, value"},
+    };
+    for (const auto& [table, columns] : tables)
+        sql::Statement(db, "SELECT " + columns + " FROM " + table + " LIMIT 0");
 }
 
 std::int64_t insertMouse(sql::Connection& db, const BookMouse& m) {
@@ -550,6 +682,7 @@ void Book::openToRead(const std::string& path) {
         db_.exec("BEGIN");
         db_.integer("SELECT count(*) FROM sqlite_master");
         checkSchema(db_);
+        if (db_.integer("PRAGMA user_version") > 0) requireSchema(db_);
         db_.exec("COMMIT");
     } catch (const sql::Error& e) {
         opening_.kind = BookOpening::Kind::Unreadable;
@@ -589,7 +722,10 @@ void Book::prepare() {
 void Book::migrate() {
     for (;;) {
         const std::int64_t version = db_.integer("PRAGMA user_version");
-        if (version >= kBookSchemaVersion) return;
+        if (version >= kBookSchemaVersion) {
+            requireSchema(db_);
+            return;
+        }
         db_.exec("BEGIN IMMEDIATE");
         try {
             // Another copy may have migrated while this one waited for the lock.
@@ -834,11 +970,10 @@ std::vector<BookRace> Book::careerRaces() {
     try {
         sql::Statement s(db_,
                          "SELECT number, week, caption, distance, place, start FROM career_race "
-                         "ORDER BY number");
+                         "ORDER BY number LIMIT " +
+                             std::to_string(kCareerWeeks));
         while (s.step())
-            out.push_back({static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)),
-                           s.text(2), static_cast<int>(s.integer(3)),
-                           static_cast<int>(s.integer(4)), s.text(5)});
+            if (std::optional<BookRace> r = readRace(s)) out.push_back(std::move(*r));
     } catch (const sql::Error&) {
     }
     return out;
@@ -888,15 +1023,14 @@ std::optional<BookMouse> Book::mouse(std::int64_t id) {
 std::vector<BookRace> Book::races(std::int64_t id, bool withStarts) {
     std::vector<BookRace> out;
     try {
-        sql::Statement s(db_, withStarts ? "SELECT number, week, caption, distance, place, start "
-                                           "FROM race WHERE mouse = ? ORDER BY number"
-                                         : "SELECT number, week, caption, distance, place, '' "
-                                           "FROM race WHERE mouse = ? ORDER BY number");
+        // A career runs a race a week at most.
+        sql::Statement s(db_, std::string("SELECT number, week, caption, distance, place, ") +
+                                  (withStarts ? "start" : "''") +
+                                  " FROM race WHERE mouse = ? ORDER BY number LIMIT " +
+                                  std::to_string(kCareerWeeks));
         s.bind(1, id);
         while (s.step())
-            out.push_back({static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1)),
-                           s.text(2), static_cast<int>(s.integer(3)),
-                           static_cast<int>(s.integer(4)), s.text(5)});
+            if (std::optional<BookRace> r = readRace(s)) out.push_back(std::move(*r));
     } catch (const sql::Error&) {
     }
     return out;
@@ -910,8 +1044,15 @@ std::optional<RaceStart> Book::raceStart(std::int64_t id, int number, std::strin
             error = "no such race";
             return std::nullopt;
         }
+        Row row(s);
+        const std::string text = row.text("start", kMaxRaceStartBytes);
         RaceStart start;
-        if (!decodeRaceStart(s.text(0), start, error)) return std::nullopt;
+        if (!row.damage().empty()) {
+            error = row.damage();
+            return std::nullopt;
+        }
+        if (!decodeRaceStart(text, start, error) || !isRaceAtStart(start, error))
+            return std::nullopt;
         return start;
     } catch (const sql::Error& e) {
         error = e.what();
@@ -922,8 +1063,11 @@ std::optional<RaceStart> Book::raceStart(std::int64_t id, int number, std::strin
 std::vector<BookMouse> Book::damLine(std::int64_t id) {
     std::vector<BookMouse> line;
     std::optional<BookMouse> m = mouse(id);
-    // A line is as long as the generations; the bound only guards against a hand-made loop.
-    for (int n = 0; m && m->damMouse > 0 && n < 100000; ++n) {
+    // The game never writes a loop, nor lines anywhere near this long; a hand-made one ends at
+    // the first mouse seen twice.
+    std::set<std::int64_t> seen{id};
+    while (m && m->damMouse > 0 && line.size() < static_cast<std::size_t>(kMaxDamLine) &&
+           seen.insert(m->damMouse).second) {
         m = mouse(m->damMouse);
         if (m) line.push_back(*m);
     }
@@ -938,6 +1082,12 @@ bool Book::deleteMouse(std::int64_t id) {
 }
 
 std::int64_t Book::importMouse(const RegisteredMouse& r) {
+    // Only what the book can give back as it was taken.
+    constexpr double kMostInt = std::numeric_limits<int>::max();
+    if (r.name.size() > kMaxNameBytes || !(r.races >= 0 && r.races <= kMostInt) ||
+        !(r.wins >= 0 && r.wins <= kMostInt) || !(r.sire >= -1 && r.sire < kAncestorRows) ||
+        !abilitiesInRange(r.abilities))
+        return 0;
     std::int64_t id = 0;
     const bool ok = writeAll(*this, [&] {
         BookMouse m;
@@ -974,6 +1124,7 @@ bool Book::setHomeMadeDam(std::int64_t id) {
 FileResult Book::writeRegistration(std::int64_t id, const std::string& appDir) {
     const std::optional<BookMouse> m = mouse(id);
     if (!m) return FileResult::refusal(kNoMouseMessage);
+    if (m->damaged) return FileResult::refusal(kDamagedMouseMessage);
     if (!m->sireKnown()) return FileResult::refusal(kUnknownSireMessage);
     return writeRegistrationFile(recordsOf(*m, appDir));
 }
@@ -981,6 +1132,7 @@ FileResult Book::writeRegistration(std::int64_t id, const std::string& appDir) {
 FileResult Book::writeHomeMadeDam(std::int64_t id, const std::string& appDir) {
     const std::optional<BookMouse> m = mouse(id);
     if (!m) return FileResult::refusal(kNoMouseMessage);
+    if (m->damaged) return FileResult::refusal(kDamagedMouseMessage);
     if (m->pedigree.empty()) return FileResult::refusal(kNoPedigreeMessage);
     FileResult r = pekorina::writeHomeMadeDam(recordsOf(*m, appDir));
     if (r.ok()) setHomeMadeDam(id);

@@ -63,6 +63,9 @@ struct KeptCareer {
     std::string randomState;    // Random::state() after the act
     std::int64_t damMouse = 0;  // the stud-book mouse the dam came from; 0 for none
     int generation = 1;
+    // Read back: empty when everything is what the game could have kept, else what is not (the
+    // career cannot be taken up).
+    std::string damage;
 };
 
 // One race of a career, as the stud book keeps it.
@@ -98,7 +101,15 @@ struct BookMouse {
     int generation = kUnknownGeneration;  // 1 for a random dam, the dam's + 1 otherwise
     bool imported = false;
     std::string recordedAt;  // "2025-04-01 21:30", local time
+    // Something read back is none the game could have written: that part shows as unknown, and
+    // the mouse is not written to a file.
+    bool damaged = false;
 };
+
+// The longest line of dams a page follows: far more generations than anybody breeds.
+inline constexpr int kMaxDamLine = 1000;
+// The highest generation the book takes as the game's own.
+inline constexpr int kMaxGeneration = 1000000;
 
 // A line of the script pekorina-sim career plays, kept with the career so that a resumed run
 // goes on where the saved one stopped.
@@ -170,10 +181,13 @@ class Book {
     // Every mouse, in the order they were recorded.
     std::vector<BookMouse> mice();
     std::optional<BookMouse> mouse(std::int64_t id);
-    // Its races in order; without their starts unless asked.
+    // Its races in order (no more than a career runs), without their starts unless asked; a row
+    // the game could not have written is left out.
     std::vector<BookRace> races(std::int64_t id, bool withStarts = false);
+    // A race as START left it, ready to run again; nullopt with the reason when it cannot be.
     std::optional<RaceStart> raceStart(std::int64_t id, int number, std::string& error);
-    // The mouse's dam, her dam, and so on, as far as the book knows them.
+    // The mouse's dam, her dam, and so on, as far as the book knows them: at most kMaxDamLine,
+    // and never a mouse twice.
     std::vector<BookMouse> damLine(std::int64_t id);
     bool deleteMouse(std::int64_t id);
     // A mouse of another player, from what its registration file carries. Returns its id, or 0.

@@ -127,4 +127,12 @@ bool Statement::isNull(int col) const {
     return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
 }
 
+int Statement::type(int col) const {
+    return sqlite3_column_type(stmt_, col);
+}
+
+std::size_t Statement::textBytes(int col) const {
+    return static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col));
+}
+
 }  // namespace pekorina::sql

@@ -69,6 +69,11 @@ class Statement {
     double real(int col) const;
     std::string text(int col) const;
     bool isNull(int col) const;
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL: what the column holds,
+    // whatever the table declares.
+    int type(int col) const;
+    // The length of a text column in bytes, without copying it.
+    std::size_t textBytes(int col) const;
 
   private:
     sqlite3* db_;

@@ -24,6 +24,7 @@ constexpr long long kMaxGroup = 26LL * 26 * 26 * 26 - 1;    // "ZZZZ"
 // in 16 bits. Anything else in a file was not written by a game.
 constexpr long long kMaxAbilityTenths = 32767;
 constexpr std::size_t kOldLayoutLines = 9;
+constexpr double kMaxCount = 2147483647;
 
 // CR LF is what we write; a lone CR or LF also ends a line, so a file that passed through
 // another system's editor still reads.
@@ -155,7 +156,8 @@ bool isRegistrableName(const std::string& utf8) {
     std::string back;
     // Refused rather than altered: a name that does not come back unchanged from code page 932
     // would register a different mouse.
-    return isPlainFileName(utf8) && toCp932(utf8, bytes) && fromCp932(bytes, back) && back == utf8;
+    return utf8.size() <= kMaxNameBytes && isPlainFileName(utf8) && toCp932(utf8, bytes) &&
+           fromCp932(bytes, back) && back == utf8;
 }
 
 FileResult makeRegistrationFile(const GameState& g, std::string& bytes) {
@@ -210,6 +212,11 @@ FileResult parseRegistrationFile(const std::string& bytes, RegisteredMouse& out)
     out.name = std::string(first.substr(0, slash1));
     out.races = val(first.substr(slash1 + 1, slash2 - slash1 - 1));
     out.wins = val(first.substr(slash2 + 1));
+    if (out.name.size() > kMaxNameBytes) return FileResult::refusal("1行目の名前が長すぎます");
+    // A game counts its races and wins in whole numbers from 0.
+    for (const double count : {out.races, out.wins})
+        if (!(count >= 0 && count <= kMaxCount))
+            return FileResult::refusal("1行目の戦績が0から2147483647の外です");
     if (lines.size() < 2) return FileResult::refusal("2行目がありません");
     if (FileResult r = lines[1] == "v2" ? parseCurrent(lines, out) : parseOld(lines, out); !r.ok())
         return r;

@@ -27,6 +27,10 @@ inline constexpr const char* kUnknownSire = "不明";
 // the same one to read another's files, so it never changes.
 inline constexpr char kTestLetter = 'P';
 
+// The longest name a registration file carries, in UTF-8 bytes: the file is named after its
+// mouse, and a file name holds at most 255 bytes with ".prv".
+inline constexpr std::size_t kMaxNameBytes = 255 - 4;
+
 // True for a name the writer accepts: a plain file name in the application directory that code
 // page 932 holds and gives back unchanged. The name test at birth asks the same question, so a
 // mouse that could be named can always be registered.

@@ -1,6 +1,7 @@
 #include "flow/flow.h"
 
 #include "files/homeMadeDam.h"
+#include "flow/resumable.h"
 
 namespace pekorina {
 
@@ -66,7 +67,10 @@ void Flow::startDemo() {
 
 bool Flow::resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
                         const std::string& randomState) {
-    if (phase_ != Phase::Idle || !random().restoreState(randomState)) return false;
+    // Records the game could never have kept would take the weeks and races out of their ranges.
+    if (phase_ != Phase::Idle || !careerRecordsDamage(kept, field, phase).empty() ||
+        !random().restoreState(randomState))
+        return false;
     // The run's own settings stay: where its files are, whether the music is on.
     GameState g = kept;
     g.appDir = g_.appDir;
@@ -330,7 +334,7 @@ void Flow::tick() {
     const StepResult r = stepRaceOnShow();
     for (int k = 0; k < r.cueCount; ++k) out().playCue(r.cues[static_cast<std::size_t>(k)]);
     out().show(Win::RACE);
-    if (r.ended) endRace();
+    if (r.ended || raceOverran(raceField())) endRace();
 }
 
 void Flow::endRace() {
@@ -421,6 +425,17 @@ void Flow::showBookPage(std::int64_t mouse) {
 void Flow::bookMouseDeleted() {
     out().close(Win::KEIREKI);
     out().update(Win::MEIKAN);
+}
+
+// --- The league -------------------------------------------------------------------------------
+
+void Flow::showLeague() {
+    out().show(Win::RIIGU);
+}
+
+void Flow::showLeague(std::int64_t league) {
+    league_ = league;
+    out().show(Win::RIIGU);
 }
 
 // --- Windows ----------------------------------------------------------------------------------

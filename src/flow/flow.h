@@ -22,9 +22,9 @@
 //   Replay         tick, skipToFinish; the end goes back to where the replay came from
 //   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed
 //   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week),
-//                  replayBookRace (Replay, back to the stud book's page)
+//                  replayBookRace (Replay, back to the stud book's page or the league window)
 //   any            giveUpCareer (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud
-//                  book's windows, which stand beside any phase)
+//                  book's windows), showLeague (the league window); these stand beside any phase
 //
 // Every act runs to its end before the next: the output is told, in order, which windows to
 // show or close and what to play, exactly as the game's rules order them. Closing a window never
@@ -157,8 +157,8 @@ class Flow {
     // Takes up a kept career from idle: its records (the career's fields; the folders and the
     // music setting stay), the race field as the last race left it (a new race starts from what
     // the last one left), the generator where it stood, the week window. A career kept at its
-    // results goes on as closing them would. False, changing nothing, when the generator cannot
-    // take the state back.
+    // results goes on as closing them would. False, changing nothing, when the records are none
+    // the game could have kept (careerRecordsDamage) or the generator cannot take the state back.
     bool resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
                       const std::string& randomState);
     // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
@@ -221,7 +221,8 @@ class Flow {
     // Runs a kept race again in the race window on its own records (a copy of the kept field and a
     // generator restored to the kept state): the career, the game's field and the game's generator
     // are not touched. `back.window` closes while it runs and shows again at its end, in
-    // `back.phase`. False, and nothing happens, when the kept generator state cannot be restored.
+    // `back.phase`. False, and nothing happens, when the race is not as START left it or the kept
+    // generator state cannot be restored.
     bool replayRace(const RaceStart& race, ReplayReturn back);
     // The race just run, from its results.
     bool replayLastRace();
@@ -240,10 +241,18 @@ class Flow {
     std::int64_t bookMouse() const { return bookMouse_; }
     // The mouse on the page has left the book: the page goes and the list shows the book as it is.
     void bookMouseDeleted();
-    // A race of the stud book runs again from the page, back to the page at its end. Only while no
-    // game runs (a replay beside a career's windows would invite acts in the middle of it); false,
-    // and nothing happens, otherwise or when the race's generator cannot be restored.
-    bool replayBookRace(const RaceStart& race);
+    // A race of the stud book runs again from the page (or a league race from the league window),
+    // back to that window at its end. Only while no game runs (a replay beside a career's windows
+    // would invite acts in the middle of it); false, and nothing happens, otherwise or when the
+    // race's generator cannot be restored.
+    bool replayBookRace(const RaceStart& race, Win back = Win::KEIREKI);
+
+    // --- The league: its window stands beside whatever the game is doing -----------------------
+    // The league window as it stands, or showing the kept league `league` (the book's id).
+    void showLeague();
+    void showLeague(std::int64_t league);
+    // The kept league the window shows when it opens; 0 for none yet.
+    std::int64_t leagueShown() const { return league_; }
 
     // --- Windows ------------------------------------------------------------------------------
     // The player closed a window with its close box (or the main window is closing and takes it
@@ -279,6 +288,7 @@ class Flow {
     FlowOutput* out_;
     CareerKeeper* keeper_ = nullptr;
     std::int64_t bookMouse_ = 0;
+    std::int64_t league_ = 0;
     bool damIsHomeMade_ = false;
     Phase phase_ = Phase::Idle;
     Mode mode_ = Mode::Idle;

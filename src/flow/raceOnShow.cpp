@@ -25,7 +25,9 @@ StepResult Flow::stepRaceOnShow() {
 }
 
 bool Flow::replayRace(const RaceStart& race, ReplayReturn back) {
-    if (!replayRandom_.restoreState(race.randomState)) return false;
+    std::string notAtStart;
+    if (!isRaceAtStart(race, notAtStart) || !replayRandom_.restoreState(race.randomState))
+        return false;
     replayState_ = GameState{};
     applyRaceStart(race, replayState_, replayField_);
     replayBack_ = back;
@@ -51,20 +53,21 @@ void Flow::endReplay() {
     out().show(replayBack_.window);
 }
 
-bool Flow::replayBookRace(const RaceStart& race) {
+bool Flow::replayBookRace(const RaceStart& race, Win back) {
     if (phase_ != Phase::Idle) return false;
     SeededRandom check(0, 0);
-    if (!check.restoreState(race.randomState)) return false;
+    std::string notAtStart;
+    if (!check.restoreState(race.randomState) || !isRaceAtStart(race, notAtStart)) return false;
     // Nothing may start while the kept race runs: the menu is as in the demo, which ends by itself.
     setMode(Mode::Demo);
-    return replayRace(race, {Phase::Idle, Win::KEIREKI});
+    return replayRace(race, {Phase::Idle, back});
 }
 
 void Flow::skipToFinish() {
     if (!raceRunning()) return;
     // A new cue ends the one before, so the last one started is what the whole run leaves sounding.
     std::optional<Cue> crowd;
-    while (raceField().finishedCount < kRunnerCount) {
+    while (raceField().finishedCount < kRunnerCount && !raceOverran(raceField())) {
         const StepResult r = stepRaceOnShow();
         if (r.cueCount > 0) crowd = r.cues[static_cast<std::size_t>(r.cueCount - 1)];
     }

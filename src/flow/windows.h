@@ -17,6 +17,8 @@
 //   KEIREKI チュウの経歴 — one mouse of the stud book: its chart, its races, its dam line
 //   YOSO   配合予想 — the breeding report: the spread of the foal's abilities, the last three
 //          sires looked at side by side against the dam
+//   RIIGU  リーグ戦 — a league of the stud book's mice: who enters, the rounds as they run, the
+//          standings, every race with its replay, the best ten's standing round by round
 //
 // The main window is frmMDI (the shell); the hidden MIDI host frmMIDI has no counterpart here.
 // Other prefixes of the design names: com button, lbl label, opt option button, tim timer,
@@ -42,6 +44,7 @@ enum class Win {
     MEIKAN,
     KEIREKI,
     YOSO,
+    RIIGU,
     Count
 };
 
@@ -73,6 +76,7 @@ inline constexpr WindowRow kWindowRows[] = {
     {Win::MEIKAN, "MEIKAN", WindowRole::Beside, -1},
     {Win::KEIREKI, "KEIREKI", WindowRole::Beside, -1},
     {Win::YOSO, "YOSO", WindowRole::Game, 11},
+    {Win::RIIGU, "RIIGU", WindowRole::Beside, -1},
 };
 inline constexpr int kWindowCount = static_cast<int>(Win::Count);
 static_assert(std::size(kWindowRows) == kWindowCount);

@@ -31,7 +31,7 @@ bool runOne(const GameState& g, const RaceField& setup, RaceField& field, std::u
     SeededRandom r(seed, static_cast<std::uint64_t>(k));
     startRace(g, field);
     const bool mayStop = !stop.never();
-    for (long step = 1; !raceStep(g, field, r).ended; ++step)
+    for (long step = 1; !raceStep(g, field, r).ended && !raceOverran(field); ++step)
         if (mayStop && step % kStepsBetweenStopChecks == 0 && stop.reached()) return false;
     for (int s = 0; s < kRunnerCount; ++s) {
         const int place = field.runners[s].placing;

@@ -693,6 +693,12 @@ StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
     return out;
 }
 
+bool abilitiesInRange(const Abilities& a) {
+    auto inRange = [](double v, double lo) { return v >= lo && v <= kMaxAbility; };
+    return inRange(a.topSpeed, 0) && inRange(a.stamina, 0) &&
+           inRange(a.acceleration, -kMaxAbility) && inRange(a.spurt, -kMaxAbility);
+}
+
 // --- Demo credits -----------------------------------------------------------------------------
 
 const CreditLine* demoCredit(int cameraStage) {

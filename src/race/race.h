@@ -159,6 +159,19 @@ constexpr int kRaceStepLimit = 3000;
 // Phase 10, after the places: applies the limit when it is due.
 void applyEndOfRaceLimit(RaceField& f);
 
+// No race runs longer: the limit places everybody by step kRaceStepLimit and the next step ends
+// it. Every loop that runs a race stops here as well, whatever the field holds, so a field from
+// outside the game can never keep one going.
+constexpr int kMostRaceSteps = kRaceStepLimit + 100;
+inline bool raceOverran(const RaceField& f) {
+    return f.stepCount < 0 || f.stepCount >= kMostRaceSteps;
+}
+
+// The largest ability a registration file can carry: ten times it is a 16-bit whole number. Top
+// speed and stamina only grow from 0; a conception can take acceleration and spurt below 0.
+constexpr double kMaxAbility = 3276.7;
+bool abilitiesInRange(const Abilities& a);
+
 // Runner i is still out and its own steps can never carry it on: it stands still, no thrust can
 // move it (top speed 0 holds both velocities at 0; so does no acceleration once the final
 // stretch, the only thing that adds to it, is behind) and no spurt can push it (it is off the

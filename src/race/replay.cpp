@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
+#include "files/registration.h"
+#include "race/race.h"
 #include "state/text.h"
 
 namespace pekorina {
@@ -58,8 +61,9 @@ bool unescapeName(std::string_view text, std::string& out) {
 template <typename T>
 bool number(std::string_view word, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
+        // "nan" and "inf" read too, and the game never writes them.
         const auto r = std::from_chars(word.data(), word.data() + word.size(), out);
-        return r.ec == std::errc() && r.ptr == word.data() + word.size();
+        return r.ec == std::errc() && r.ptr == word.data() + word.size() && std::isfinite(out);
     } else {
         return parseWhole(word, out);
     }
@@ -111,19 +115,20 @@ std::string encodeRaceStart(const RaceStart& s) {
 }
 
 bool decodeRaceStart(std::string_view text, RaceStart& out, std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = why;
+        return false;
+    };
+    if (text.size() > kMaxRaceStartBytes) return fail("too long for a kept race of this game");
+    constexpr std::size_t kLines = 4 + kRunnerCount;
     std::vector<std::string_view> lines;
-    for (std::size_t from = 0; from < text.size();) {
+    for (std::size_t from = 0; from < text.size() && lines.size() <= kLines;) {
         const std::size_t end = text.find('\n', from);
         lines.push_back(text.substr(from, end == std::string_view::npos ? end : end - from));
         if (end == std::string_view::npos) break;
         from = end + 1;
     }
-    auto fail = [&](const std::string& why) {
-        error = why;
-        return false;
-    };
-    if (lines.size() != 4 + kRunnerCount || lines[0] != kHeader)
-        return fail("not a kept race of this game");
+    if (lines.size() != kLines || lines[0] != kHeader) return fail("not a kept race of this game");
     RaceStart s;
 
     const std::vector<std::string_view> set = splitWords(lines[1]);
@@ -164,12 +169,35 @@ bool decodeRaceStart(std::string_view text, RaceStart& out, std::string& error) 
         if (ok) {
             const std::size_t at =
                 static_cast<std::size_t>(w[15].data() - line.data()) + w[15].size() + 1;
-            ok = at <= line.size() && unescapeName(line.substr(std::min(at, line.size())), r.name);
+            ok = at <= line.size() &&
+                 unescapeName(line.substr(std::min(at, line.size())), r.name) &&
+                 r.name.size() <= kMaxNameBytes;
         }
         if (!ok) return fail("a broken runner line for slot " + std::to_string(slot));
         r.heading = static_cast<Heading>(heading);
     }
     out = std::move(s);
+    return true;
+}
+
+bool isRaceAtStart(const RaceStart& start, std::string& error) {
+    GameState g;
+    RaceField lined;
+    applyRaceStart(start, g, lined);
+    // START sets every position, motion and count; anything else is a race already under way,
+    // which could run on past every limit.
+    startRace(g, lined);
+    if (!(lined == start.field)) {
+        error = "not a race as START left it";
+        return false;
+    }
+    for (int slot = 0; slot < kRunnerCount; ++slot) {
+        const Runner& r = start.field.runners[static_cast<std::size_t>(slot)];
+        if (!abilitiesInRange(abilitiesOf(r))) {
+            error = "abilities out of range for slot " + std::to_string(slot);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -28,8 +28,15 @@ void applyRaceStart(const RaceStart& start, GameState& g, RaceField& f);
 
 // A few lines of text, well under 4 KB even with ten-character names; decodeRaceStart reads back
 // exactly what encodeRaceStart wrote (every number round-trips), and refuses anything else with a
-// one-line reason.
+// one-line reason: a text longer than kMaxRaceStartBytes before reading a line of it, numbers
+// that are not finite, names longer than a registration file carries.
+inline constexpr std::size_t kMaxRaceStartBytes = 8192;
 std::string encodeRaceStart(const RaceStart& start);
 bool decodeRaceStart(std::string_view text, RaceStart& out, std::string& error);
+
+// Whether the race is one START left, which alone can be run again: every runner lined up for its
+// distance and nobody placed, nothing counted yet, abilities in range. False with a one-line
+// reason otherwise.
+bool isRaceAtStart(const RaceStart& start, std::string& error);
 
 }  // namespace pekorina

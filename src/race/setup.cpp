@@ -16,9 +16,6 @@ bool wholeIn(const std::string& word, int lo, int hi, int& out) {
     return true;
 }
 
-// What a registration file can carry: ten times the ability as a whole number up to 32767.
-constexpr double kMaxAbility = 3276.7;
-
 bool ability(const std::string& word, double& out) {
     std::size_t used = 0;
     try {

@@ -19,6 +19,7 @@
 #include "book/ui/ImportBox.h"
 #include "breeding/ui/Breeding.h"
 #include "career/ui/Career.h"
+#include "league/ui/LeagueWindow.h"
 #include "pekorina/build_info.h"
 #include "privaterace/ui/PrivateRace.h"
 #include "race/ui/Race.h"
@@ -52,6 +53,8 @@ constexpr WindowInfo kWindows[] = {
     // Narrow enough to leave a strip of the evaluation beside it, so its buttons stay in reach;
     // tall enough for a legend under the figures.
     {Win::YOSO, "配合予想", 380, 360, true, Placement::TopRight},
+    // As large as the stud book's page: the main window's workspace holds it whole.
+    {Win::RIIGU, "リーグ戦", 588, 365, true, Placement::TopLeft},
 };
 static_assert(std::size(kWindows) == static_cast<std::size_t>(Win::Count));
 static_assert(
@@ -132,6 +135,7 @@ void registerWindows(Shell& shell) {
     shell.registerWindow(Win::MEIKAN, ui::studBookWindow());
     shell.registerWindow(Win::KEIREKI, ui::bookPageWindow());
     shell.registerWindow(Win::YOSO, ui::breedingReportWindow());
+    shell.registerWindow(Win::RIIGU, ui::leagueWindow());
 }
 
 // A child window. A close by the player (its close box, or the main window closing) is reported to
@@ -222,6 +226,7 @@ void Shell::buildMenus() {
     gameMenu->addAction(make(Menu::DEMO, "mnuDEMO", QStringLiteral("デモ鑑賞(&D)")));
     gameMenu->addSeparator();
     gameMenu->addAction(make(Menu::BOOK, "mnuMEIKAN", QStringLiteral("チュウ名鑑(&M)")));
+    gameMenu->addAction(make(Menu::LEAGUE, "mnuRIIGU", QStringLiteral("リーグ戦(&L)")));
     gameMenu->addSeparator();
     gameMenu->addAction(make(Menu::END, "mnuEND", QStringLiteral("終了(&E)")));
     // The pedigree item sits on the bar itself and acts at once.
@@ -263,6 +268,7 @@ void Shell::buildMenus() {
         });
     });
     connect(action(Menu::BOOK), &QAction::triggered, this, [&flow] { flow.showStudBook(); });
+    connect(action(Menu::LEAGUE), &QAction::triggered, this, [&flow] { flow.showLeague(); });
     connect(action(Menu::RACE), &QAction::triggered, this, [&flow] { flow.startPrivateRace(); });
     connect(action(Menu::DEMO), &QAction::triggered, this, [&flow] { flow.startDemo(); });
     connect(action(Menu::END), &QAction::triggered, this, [this] {
@@ -364,7 +370,8 @@ void Shell::resumeCareer() {
     if (flow.mode() != Mode::Idle || !book_) return;
     const std::optional<KeptCareer> kept = book_->takeUpCareer();
     if (!kept || kept->status != CareerStatus::InProgress) return;
-    if (!flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
+    if (!kept->damage.empty() ||
+        !flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState))
         ui::showMessage(this, QString::fromUtf8(kCannotResume));
 }
 
@@ -402,8 +409,9 @@ void Shell::modeChanged(Mode mode) {
             setEnabled(kModeItems[i], enabled);
         }
     }
-    // A stud-book page offers its replay only while no game runs.
+    // A stud-book page and the league window offer their replays only while no game runs.
     update(Win::KEIREKI);
+    update(Win::RIIGU);
 }
 
 QPoint Shell::centreChild(QSize child) const {

@@ -20,7 +20,7 @@ namespace pekorina {
 
 struct Game;
 
-enum class Menu { NEW, CONTINUE, EXIT, RACE, DEMO, BOOK, END, KETO, ON, OFF, Count };
+enum class Menu { NEW, CONTINUE, EXIT, RACE, DEMO, BOOK, LEAGUE, END, KETO, ON, OFF, Count };
 
 // How a start of the game went: one game plays a book at a time.
 enum class StartUp {

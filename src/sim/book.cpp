@@ -2,7 +2,6 @@
 // registration file, a race it ran replayed step by step, and a registration file taken in.
 
 #include "book/book.h"
-#include "book/travel.h"
 
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "book/travel.h"
 #include "career/career.h"
 #include "pekorina/build_info.h"
 #include "sim/commands.h"
@@ -111,10 +111,8 @@ int trace(Book& book, std::int64_t id, const std::vector<std::string>& operands)
     applyRaceStart(*start, g, f);
     SeededRandom seeded(0, 0);
     std::vector<double> numbers;
-    if (seeded.restoreState(start->randomState)) {
-        printRace(g, f, seeded);
-        return kExitOk;
-    }
+    if (seeded.restoreState(start->randomState))
+        return printRace(g, f, seeded) ? kExitOk : refuse(kRaceNeverEnds);
     // A race of pekorina-sim career drew from the RANDOMS file it was given; the book keeps
     // where in it the race began, not the numbers.
     if (operands.size() < 4)
@@ -129,7 +127,7 @@ int trace(Book& book, std::int64_t id, const std::vector<std::string>& operands)
         return refuse("book: " + operands[3] + " is shorter than where the race began (" +
                       start->randomState + ")");
     try {
-        printRace(g, f, replay);
+        if (!printRace(g, f, replay)) return refuse(kRaceNeverEnds);
     } catch (const RandomExhausted&) {
         std::fflush(stdout);
         std::fprintf(stderr, "pekorina-sim: the random stream ran out after %zu numbers\n",
@@ -236,6 +234,8 @@ int runBook(const std::vector<std::string>& args) {
         return kExitOk;
     }
     if (command == "export") {
+        if (m->damaged)
+            return refuse("book: mouse " + operands[1] + " is damaged in the book: not written");
         if (!m->sireKnown())
             return refuse("book: mouse " + operands[1] + " has no known sire to write");
         std::string bytes;

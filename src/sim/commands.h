@@ -34,7 +34,9 @@ int runCode(const std::vector<std::string>& args);
 
 // The race from the field as it stands (lined up at START) to its end, a block of every runner
 // for each step and then "result" with the places: what trace prints. Throws RandomExhausted.
-void printRace(GameState& g, RaceField& f, Random& random);
+// False, with "result" left out, when the race ran past kMostRaceSteps without ending.
+bool printRace(GameState& g, RaceField& f, Random& random);
+inline constexpr const char* kRaceNeverEnds = "the race runs past every limit without ending";
 
 // What the player should hear about how the book was opened (moved aside, kept in memory only,
 // in use by another writer, unreadable), or "" when it opened as it was.

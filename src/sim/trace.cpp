@@ -80,8 +80,7 @@ int runTrace(const std::vector<std::string>& args) {
     ReplayRandom random(std::move(numbers));
     startRace(g, f);
     try {
-        printRace(g, f, random);
-        return kExitOk;
+        return printRace(g, f, random) ? kExitOk : refuse(kRaceNeverEnds);
     } catch (const RandomExhausted&) {
         std::fflush(stdout);
         std::fprintf(stderr, "pekorina-sim: the random stream ran out after %zu numbers\n",
@@ -90,19 +89,21 @@ int runTrace(const std::vector<std::string>& args) {
     }
 }
 
-void printRace(GameState& g, RaceField& f, Random& random) {
+bool printRace(GameState& g, RaceField& f, Random& random) {
     printBlock(0, f);
     // The end-of-race limit ends every race, at step kRaceStepLimit + 1 at the latest.
-    for (int step = 1;; ++step) {
+    for (int step = 1; !raceOverran(f); ++step) {
         const StepResult res = raceStep(g, f, random);
         printBlock(step, f);
         if (res.ended) {
             std::printf("result");
             for (const Runner& r : f.runners) std::printf(" %d", r.placing);
             std::printf(" steps %d\n", step);
-            return;
+            return true;
         }
     }
+    std::fflush(stdout);
+    return false;
 }
 
 }  // namespace pekorina::sim

@@ -86,6 +86,72 @@ TEST(ConceptionSurvey, SharesComeOutAtTheirChancesAndTheSpreadIsOrdered) {
     EXPECT_NE(surveySeed(8, test::damWith({})), surveySeed(9, test::damWith({})));
 }
 
+// Nearest ranks worked by hand: of n values, the share p is the ceil(p·n)-th smallest.
+TEST(ConceptionSurvey, PercentilesAreTheNearestRanksOfASmallTable) {
+    const std::vector<double> seven = {10, 20, 30, 40, 50, 60, 70};
+    const std::vector<double> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    struct Case {
+        double p;
+        double ofSeven, ofTen;
+    } cases[] = {
+        {0.00, 10, 1}, {0.10, 10, 1}, {0.25, 20, 3},  {0.50, 40, 5},
+        {0.75, 60, 8}, {0.90, 70, 9}, {1.00, 70, 10},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(percentile(seven, c.p), c.ofSeven) << c.p;
+        EXPECT_EQ(percentile(ten, c.p), c.ofTen) << c.p;
+    }
+    // Seven foals: each figure of the spread is the foal of its rank.
+    AbilityValues sorted;
+    const ConceptionSurvey s = surveyConceptions(5, drawnDam(2), 7, 11, &sorted);
+    for (int a = 0; a < kAbilityCount; ++a) {
+        const std::vector<double>& v = sorted[a];
+        ASSERT_EQ(v.size(), 7u);
+        const Spread& got = s.abilities[a];
+        const double sum = v[0] + v[1] + v[2] + v[3] + v[4] + v[5] + v[6];
+        EXPECT_EQ(
+            (std::vector<double>{got.min, got.p10, got.q1, got.median, got.q3, got.p90, got.max}),
+            (std::vector<double>{v[0], v[0], v[1], v[3], v[5], v[6], v[6]}))
+            << "ability " << a;
+        EXPECT_DOUBLE_EQ(got.mean, sum / 7);
+    }
+}
+
+// Each bonus's count is the number of foals that got it, counted one conception at a time as the
+// survey promises to draw them (foal n from WeylRandom(seed, n), first its dam when none is given).
+TEST(ConceptionSurvey, EachBonusIsCountedOverTheFoals) {
+    constexpr long kFoals = 3000;
+    constexpr std::uint64_t kSeed = 77;
+    struct Case {
+        int sire;
+        std::string dam;
+    } cases[] = {
+        {16, ""},  // a new random dam for every foal: every bonus but the five-singles one
+        {5, "064065009010066018020031123122008110050022053"},  // five single coincidences
+    };
+    std::array<long, kBonusCount> seen{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sire);
+        const ConceptionSurvey s = surveyConceptions(c.sire, c.dam, kFoals, kSeed);
+        std::array<long, kBonusCount> counted{};
+        GameState g;
+        g.chosenSire = c.sire;
+        g.damCode = c.dam;
+        for (long n = 0; n < kFoals; ++n) {
+            WeylRandom r(kSeed, static_cast<std::uint64_t>(n));
+            if (c.dam.empty()) g.damCode = drawDamCode(r);
+            const FoalResult foal = conceiveFoal(g, r);
+            counted[0] += foal.outcrossBonus;
+            counted[1] += foal.singleFactorBonus;
+            counted[2] += foal.fiveSinglesBonus;
+            counted[3] += foal.singleMatchBonus;
+        }
+        EXPECT_EQ(bonusCounts(s), counted);
+        for (int b = 0; b < kBonusCount; ++b) seen[b] += counted[b];
+    }
+    for (int b = 0; b < kBonusCount; ++b) EXPECT_GT(seen[b], 0) << "the cases show bonus " << b;
+}
+
 TEST(SireComparison, KeepsTheLastThreeSiresOfOneDam) {
     struct Step {
         std::string dam;

@@ -290,6 +290,11 @@ TEST(RegistrationFile, BrokenFiles) {
         {"older layout, last line missing", old},
         {"older layout, wrong length", old + "abc\r\n"},
         {"over 64 KiB", goodFile() + std::string(64 * 1024, '\n')},
+        // A game counts from 0, and names its file after the mouse.
+        {"negative wins", cp932("チュウ/ 1/ -1") + "\r\nv2\r\n" + kGoodLetters},
+        {"negative races", cp932("チュウ/ -3/ 0") + "\r\nv2\r\n" + kGoodLetters},
+        {"races past any count", "a/" + std::string(400, '9') + "/0\r\nv2\r\n" + kGoodLetters},
+        {"a name no file name holds", std::string(252, 'a') + "/1/0\r\nv2\r\n" + kGoodLetters},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,6 +337,9 @@ TEST(RegistrationFile, NamesThatAreNoPlainFileNameOrChangeInCodePage932AreRefuse
         {"\xe3\x80\x9c", false},      // 〜 comes back from code page 932 as another character
         {"\xf0\x9f\x90\xad", false},  // no form in code page 932
         {"\xff", false},              // no UTF-8
+        // With ".prv", the longest file name and one byte more.
+        {std::string(251, 'a'), true},
+        {std::string(252, 'a'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

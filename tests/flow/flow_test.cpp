@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -491,6 +492,161 @@ TEST(Replay, AKeptRaceGoesBackToWhereItWasAskedFrom) {
     r.flow.tick();
     EXPECT_FALSE(r.flow.replayLastRace()) << "the demo";
     EXPECT_EQ(r.flow.phase(), Phase::Demo);
+}
+
+// A kept career taken up goes on in the game's folders, whatever folder its records name: its
+// files land where the game keeps them.
+TEST(Flow, AResumedCareerWritesItsFilesIntoTheGamesFolder) {
+    test::TempDir game, elsewhere;
+    Road r;
+    r.g.appDir = game.dir();
+    GameState kept = test::withMouse({.name = "ハヤテ", .topSpeed = 12, .stamina = 20});
+    kept.appDir = elsewhere.dir();
+    kept.pedigreeCode = "001" + std::string(42, '0');
+    kept.week = 48;
+    ASSERT_TRUE(r.flow.resumeCareer(kept, r.f, Phase::Retirement, r.seeded.state()));
+    ASSERT_EQ(r.flow.phase(), Phase::Retirement);
+    const FileResult registration = r.flow.writeRegistration();
+    EXPECT_TRUE(registration.ok()) << registration.message;
+    const FileResult dam = r.flow.keepAsDam();
+    EXPECT_TRUE(dam.ok()) << dam.message;
+    EXPECT_EQ(game.listing(), (std::set<std::string>{"MData.dat", "ハヤテ.prv"}));
+    EXPECT_TRUE(elsewhere.listing().empty());
+}
+
+// What the keeper is told, one line a moment.
+struct KeptMoments : CareerKeeper {
+    std::vector<KeepMoment> moments;
+    void keep(const Flow&, KeepMoment m) override { moments.push_back(m); }
+};
+
+// A private race is no race of the career: its results keep nothing, while a career race's do.
+TEST(Flow, APrivateRacesResultsLeaveTheKeptCareerAlone) {
+    for (const RaceKind kind : {RaceKind::Private, RaceKind::Career}) {
+        SCOPED_TRACE(kindName(kind));
+        test::TempDir dir;
+        Road r;
+        KeptMoments keeper;
+        r.flow.setKeeper(&keeper);
+        raceAtStart(r, kind, dir);
+        keeper.moments.clear();
+        r.flow.pressStart();
+        r.runRace();
+        ASSERT_EQ(r.flow.phase(), Phase::Results);
+        r.flow.replayLastRace();
+        r.runRace();
+        r.flow.dismissResults();
+        if (kind == RaceKind::Private) {
+            EXPECT_TRUE(keeper.moments.empty());
+        } else {
+            EXPECT_EQ(keeper.moments, std::vector<KeepMoment>{KeepMoment::Raced});
+        }
+    }
+}
+
+// The clock's tick queued before the race ended arrives after it: nothing steps, nothing shows,
+// whatever race it was (a career's, a replay back at the results, the demo back at the title).
+TEST(Flow, AClockTickAfterTheRaceEndedChangesNothing) {
+    enum class Ended { Career, Replay, Demo };
+    for (const Ended e : {Ended::Career, Ended::Replay, Ended::Demo}) {
+        SCOPED_TRACE(static_cast<int>(e));
+        test::TempDir dir;
+        Road r;
+        if (e == Ended::Demo) {
+            r.flow.startDemo();
+        } else {
+            raceAtStart(r, RaceKind::Career, dir);
+            r.flow.pressStart();
+            if (e == Ended::Replay) {
+                r.runRace();
+                r.flow.replayLastRace();
+            }
+        }
+        r.runRace();
+        ASSERT_FALSE(r.flow.raceRunning());
+        const Phase phase = r.flow.phase();
+        const GameState g = r.g;
+        const RaceField f = r.f;
+        const std::string generator = r.seeded.state();
+        r.out.take();
+        r.flow.tick();
+        EXPECT_EQ(r.flow.phase(), phase);
+        EXPECT_TRUE(r.g == g);
+        EXPECT_TRUE(r.f == f);
+        EXPECT_EQ(r.seeded.state(), generator);
+        EXPECT_TRUE(r.out.log.empty());
+    }
+}
+
+// A stud-book race runs on the records it was kept with, not the game's: the demo's race (course
+// variant 1, its own finish post) replayed at the title, where the game's records are reset,
+// goes frame for frame as the race core runs the kept start.
+TEST(Replay, AStudBookRaceRunsOnItsKeptRecords) {
+    Road r;
+    r.flow.startDemo();
+    RaceStart kept;
+    std::string error;
+    ASSERT_TRUE(decodeRaceStart(encodeRaceStart(r.flow.raceStart()), kept, error)) << error;
+    r.runRace();
+    ASSERT_EQ(r.flow.phase(), Phase::Idle);
+    // The game's records hold another course, as a career's would.
+    r.g.courseVariant = 0;
+
+    std::vector<RaceField> frames;
+    {
+        GameState g;
+        RaceField f;
+        applyRaceStart(kept, g, f);
+        ASSERT_EQ(g.courseVariant, 1);
+        SeededRandom random(0, 0);
+        ASSERT_TRUE(random.restoreState(kept.randomState));
+        while (!raceStep(g, f, random).ended) frames.push_back(f);
+    }
+    ASSERT_TRUE(r.flow.replayBookRace(kept));
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+        r.flow.tick();
+        ASSERT_EQ(r.flow.phase(), Phase::Replay) << "ended early, step " << k + 1;
+        ASSERT_TRUE(r.flow.raceField() == frames[k]) << "step " << k + 1;
+        ASSERT_EQ(r.flow.raceState().courseVariant, 1);
+    }
+    r.flow.tick();
+    EXPECT_EQ(r.flow.phase(), Phase::Idle);
+}
+
+// A step in which the camera starts two crowd cues (the second replaces the first): a skip over
+// it leaves the second sounding, as the clock would have.
+TEST(SkipToFinish, TheLastCueOfAStepWithTwoSounds) {
+    test::TempDir dir;
+    // The step in which the camera turns to the final straight (stage 5), from a plain run.
+    int turn = 0;
+    {
+        Road r;
+        raceAtStart(r, RaceKind::Career, dir);
+        r.flow.pressStart();
+        while (r.f.cameraStage < 5 && r.flow.phase() == Phase::Racing) {
+            r.flow.tick();
+            ++turn;
+        }
+        ASSERT_EQ(r.f.cameraStage, 5);
+    }
+    Road ticked, skipped;
+    for (Road* r : {&ticked, &skipped}) {
+        raceAtStart(*r, RaceKind::Career, dir);
+        r->flow.pressStart();
+        for (int k = 1; k < turn; ++k) r->flow.tick();
+        ASSERT_EQ(r->f.cameraStage, 4);
+        // One stage back: the next step fires both camera rules, each with its cue.
+        r->f.cameraStage = 3;
+        r->out.take();
+    }
+    ticked.flow.tick();
+    ASSERT_EQ(ticked.out.take(),
+              (std::vector<std::string>{"cue people2", "cue people3", "show RACE"}));
+    ticked.runRace();
+    skipped.flow.skipToFinish();
+    EXPECT_EQ(skipped.out.take(), (std::vector<std::string>{"cue people3", "show RACE"}));
+    skipped.flow.tick();
+    EXPECT_TRUE(skipped.f == ticked.f);
 }
 
 // Skipping runs the very steps the clock would have run: the race ends the same, field and

@@ -19,7 +19,7 @@ depends=$(field Depends)
 # The SoundFont, the faces and Qt's translations are no library the binaries link; the Qt and
 # FluidSynth libraries come from shlibdeps.
 for want in "timgm6mb-soundfont | sf2-soundfont-gm" fonts-ipafont-gothic fonts-ipafont-mincho \
-    qt6-translations-l10n libqt6widgets6 libqt6multimedia6 libfluidsynth3; do
+    qt6-translations-l10n libqt6widgets6 libqt6multimedia6 libqt6charts6 libfluidsynth3; do
     case ", $depends," in
     *", $want"[,\ ]*) ;;
     *) echo "Depends lacks $want: $depends"; fail=1 ;;

@@ -83,6 +83,38 @@ TEST(OddsStop, ABatchThatRunsOutItsRacesIsTheSameWithOrWithoutAStopRule) {
     EXPECT_EQ(plain, runRaces(race.g, race.f, 7, 0, 300));
 }
 
+// A runner that never moves leaves the race to the end-of-race limit, every time; the tally
+// counts those races whichever thread ran them, and none in a field that can finish.
+TEST(OddsTally, CountsTheRacesTheLimitEnded) {
+    LongRace stuck;
+    stuck.f.runners[2].topSpeed = 0;
+    const OddsTally limited = runRacesInParallel(stuck.g, stuck.f, 3, 12, 2);
+    EXPECT_EQ(limited.races, 12);
+    EXPECT_EQ(limited.endedByLimit, 12);
+    EXPECT_EQ(runRaces(stuck.g, stuck.f, 3, 0, 5).endedByLimit, 5);
+    const LongRace plain;
+    EXPECT_EQ(runRacesInParallel(plain.g, plain.f, 3, 12, 2).endedByLimit, 0);
+}
+
+// The 95 % Wilson interval against figures worked by hand: its centre is pulled towards one half
+// by z²/2n, and its width is that of the 95 % level (z = 1.96).
+TEST(WilsonInterval, MatchesWorkedFigures) {
+    struct Case {
+        long hits, trials;
+        double low, high;
+    } cases[] = {
+        {50, 100, 0.403832, 0.596168},
+        {10, 100, 0.055229, 0.174366},  // centre 0.114797, not 0.1
+        {1, 4, 0.045587, 0.699358},
+        {0, 10, 0.0, 0.277533},
+    };
+    for (const Case& c : cases) {
+        const Interval i = wilsonInterval(c.hits, c.trials);
+        EXPECT_NEAR(i.low, c.low, 1e-6) << c.hits << "/" << c.trials;
+        EXPECT_NEAR(i.high, c.high, 1e-6) << c.hits << "/" << c.trials;
+    }
+}
+
 TEST(WinPercents, WholePercentsThatAddUpTo100) {
     struct Case {
         std::array<long, kRunnerCount> wins;

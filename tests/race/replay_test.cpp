@@ -90,6 +90,7 @@ TEST(KeptRaceText, ReadsBackEveryFieldExactly) {
     RaceStart start;
     start.distance = 2;
     start.variant = 1;
+    start.demo = 1;
     start.randomState = SeededRandom(5, 6).state();
     RaceField& f = start.field;
     const char* names[] = {"",    " lead blank", "tab\there\r\n", "１０文字の名前でチュウ",
@@ -128,13 +129,17 @@ TEST(KeptRaceText, ReadsBackEveryFieldExactly) {
     EXPECT_LT(text.size(), 4096u);
     ASSERT_TRUE(decodeRaceStart(text, back, error)) << error;
     EXPECT_EQ(encodeRaceStart(back), text);
+    // Each field against the race it came from, not only against the encoder's own text.
     EXPECT_EQ(back.distance, 2);
     EXPECT_EQ(back.variant, 1);
+    EXPECT_EQ(back.demo, 1);
     EXPECT_EQ(back.randomState, start.randomState);
     for (int s = 0; s < kRunnerCount; ++s) expectSameRunner(back.field.runners[s], f.runners[s], s);
-    EXPECT_EQ(back.field.stepCount, 412);
-    EXPECT_TRUE(back.field.endedByLimit);
-    EXPECT_EQ(back.field.viewLeft, -399);
+    const RaceField& b = back.field;
+    EXPECT_EQ((std::vector<long>{b.leader, b.cameraStage, b.finishedCount, b.stepCount,
+                                 b.firstCrossStep, b.endedByLimit, b.viewLeft, b.viewTop}),
+              (std::vector<long>{5, 6, 1, 412, 410, 1, -399, -302}));
+    EXPECT_TRUE(b == f);
 }
 
 TEST(KeptRaceText, RefusesWhatItDidNotWrite) {

@@ -43,6 +43,7 @@ TEST(OneGame, ASecondStartHandsItsCommandLineToTheGameAndEnds) {
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     second.setProcessEnvironment(env);
+    second.setWorkingDirectory(home.path());
     const QStringList args = {QStringLiteral("ハヤテ.prv"), QStringLiteral("a b")};
     second.start(exe, args);
     // The first game answers from its event loop while the second waits.
@@ -56,7 +57,8 @@ TEST(OneGame, ASecondStartHandsItsCommandLineToTheGameAndEnds) {
     QCoreApplication::processEvents();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    EXPECT_EQ(taken, args);
+    // As absolute paths: the running game stands in a folder of its own.
+    EXPECT_EQ(taken, QStringList({home.filePath(args[0]), home.filePath(args[1])}));
     EXPECT_FALSE(first.shell->isMinimized());
     EXPECT_EQ(first.game.book->opening().kind, BookOpening::Kind::Opened);
 }

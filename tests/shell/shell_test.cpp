@@ -9,12 +9,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
 #include "shell/GameRun.h"
+#include "shell/controls.h"
 #include "shell/fonts.h"
 #include "support/TestGame.h"
 
@@ -364,6 +366,51 @@ TEST(Shell, SecondPressOfADoubleClickNeverActsOnTheWindowItOpened) {
         QTest::mouseClick(inNew, Qt::LeftButton, {}, target);
         EXPECT_EQ(pressedInNew, 1);
         EXPECT_EQ(opened, 1);
+    }
+}
+
+// A button that opens a message box, double-clicked on the spot where the box's OK lands: the
+// second press never answers the box the first one opened, and a click of its own does.
+TEST(Shell, SecondPressOfADoubleClickNeverAnswersTheMessageBoxItOpened) {
+    enum class Second { DoubleClickEvent, QuickPress };
+    for (Second second : {Second::DoubleClickEvent, Second::QuickPress}) {
+        SCOPED_TRACE(static_cast<int>(second));
+        TestGame t;
+        int answered = 0;
+        t.shell->registerWindow(Win::MAIN, buttonWindow([&](Game& game) {
+                                    ui::showMessage(game.shell, QStringLiteral("お知らせ"),
+                                                    [&] { ++answered; });
+                                }));
+        t.shell->open(Win::MAIN);
+        QPushButton* first = buttonOf(t, Win::MAIN);
+        const QPoint at = first->rect().center();
+        QTest::mousePress(first, Qt::LeftButton, {}, at);
+        const ulong firstPress = static_cast<ulong>(QTest::lastMouseTimestamp);
+        QTest::mouseRelease(first, Qt::LeftButton, {}, at);
+        const QPointer<QMessageBox> box = test::shownMessage();
+        ASSERT_FALSE(box.isNull());
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        ASSERT_NE(ok, nullptr);
+        // The box opens under the pointer: the second press lands on its OK where the first was.
+        const QPoint target = ok->rect().center();
+        if (second == Second::DoubleClickEvent) {
+            QTest::mouseDClick(ok, Qt::LeftButton, {}, target);
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, target, first->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, {});
+            press.setTimestamp(firstPress + 100);
+            QApplication::sendEvent(ok, &press);
+        }
+        QTest::mouseRelease(ok, Qt::LeftButton, {}, target);
+        test::settle();
+        EXPECT_EQ(answered, 0);
+        ASSERT_FALSE(box.isNull());
+        EXPECT_TRUE(box->isVisible());
+
+        QTest::mouseClick(ok, Qt::LeftButton, {}, target);
+        test::settle();
+        EXPECT_EQ(answered, 1);
+        EXPECT_TRUE(box.isNull() || !box->isVisible());
     }
 }
 

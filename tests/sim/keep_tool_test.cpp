@@ -59,6 +59,13 @@ TEST(SimKeep, SavedResumedAndBookedAsTheGameKeepsIt) {
                            s.randoms + "'")
                   .status,
               2);
+    // Nor are other random numbers: the first one changed.
+    const std::string randoms = s.dir.get("randoms");
+    s.dir.put("otherRandoms", "0.5\n" + randoms.substr(randoms.find('\n') + 1));
+    EXPECT_EQ(test::runSim("career --resume '" + db + "' '" + s.script + "' '" +
+                           s.dir.file("otherRandoms") + "'")
+                  .status,
+              2);
 
     const test::SimRun list = test::runSim("book --db '" + db + "' list");
     ASSERT_EQ(list.status, 0);
@@ -81,6 +88,28 @@ TEST(SimKeep, SavedResumedAndBookedAsTheGameKeepsIt) {
         EXPECT_EQ(" " + last, result + "\n") << "race " << number;
     }
     EXPECT_EQ(number, 16);
+
+    // A RANDOMS file that ends in the middle of the race: what was run is printed, then status 3.
+    std::string where;
+    {
+        Book book(db, BookAccess::ReadOnly);
+        std::string error;
+        const std::optional<RaceStart> first = book.raceStart(1, 1, error);
+        ASSERT_TRUE(first) << error;
+        where = first->randomState;
+    }
+    ASSERT_EQ(where.rfind("replay ", 0), 0u) << where;
+    const std::size_t begun = std::stoul(where.substr(7));
+    std::istringstream numbers(s.dir.get("randoms"));
+    std::string cut, value;
+    for (std::size_t i = 0; i < begun + 40 && std::getline(numbers, value); ++i)
+        cut += value + "\n";
+    s.dir.put("cut", cut);
+    const test::SimRun ranOut =
+        test::runSim("book --db '" + db + "' trace 1 1 '" + s.dir.file("cut") + "'");
+    EXPECT_EQ(ranOut.status, 3);
+    EXPECT_FALSE(ranOut.out.empty());
+    EXPECT_EQ(ranOut.out.find("result"), std::string::npos) << "the race cannot have ended";
 
     const std::string prv = s.dir.file("exported.prv");
     ASSERT_EQ(test::runSim("book --db '" + db + "' export 1 '" + prv + "'").status, 0);
@@ -131,8 +160,8 @@ TEST(SimKeep, KilledAtRandomMomentsAndResumedEndsAsTheUninterruptedRun) {
             const std::string how = first ? "--save" : "--resume";
             const pid_t pid = start("career " + how + " '" + db + "' " + s.args(), out);
             first = false;
-            std::this_thread::sleep_for(std::chrono::microseconds(
-                std::uniform_int_distribution<long>(0, wholeUs)(gen)));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(std::uniform_int_distribution<long>(0, wholeUs)(gen)));
             ::kill(pid, SIGKILL);
             int status = 0;
             ::waitpid(pid, &status, 0);

@@ -2,7 +2,11 @@
 // book, readers leave the file as it lies, a career in progress is never replaced, and a write
 // that could only land in memory is no success.
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "book/book.h"
 #include "book/damage.h"
@@ -56,7 +60,10 @@ TEST(SimOneWriter, EveryWriterIsRefusedWhileTheGameHoldsTheBook) {
         EXPECT_EQ(list.status, 0);
         EXPECT_NE(list.out.find("ハヤテ"), std::string::npos);
     }
-    EXPECT_EQ(b.run("book --db '" + b.db + "' import '" + b.prv + "'").out, "2\n");
+    // Free again: the import runs (the book already holds this mouse, so its id comes back).
+    const test::SimRun again = b.run("book --db '" + b.db + "' import '" + b.prv + "'");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "1\n");
 }
 
 TEST(SimOneWriter, CareerNeverReplacesACareerInProgress) {
@@ -107,11 +114,47 @@ TEST(SimOneWriter, AReadOnlyBookIsReadWhereItLies) {
         if (d == test::Damage::ReadOnlyFolder) {
             EXPECT_EQ(b.run(db + "import '" + b.prv + "'").status, 2);
             EXPECT_NE(b.told().find("cannot keep a book at"), std::string::npos) << b.told();
+            EXPECT_EQ(b.run(b.career("--save")).status, 2);
+            EXPECT_NE(b.told().find("career: cannot keep a book at"), std::string::npos)
+                << b.told();
         }
         EXPECT_EQ(b.dir.listing(), listing) << test::damageName(d);
         EXPECT_EQ(test::bytesOf(b.db), before);
         test::unspoil(b.dir.dir(), b.db);
     }
+}
+
+// An import names a book that is not there yet: the book is made, the mouse is its first.
+TEST(SimBookImport, AnImportMakesANewBook) {
+    Bench b;
+    const std::string fresh = b.dir.file("new.db");
+    const test::SimRun made = b.run("book --db '" + fresh + "' import '" + b.prv + "'");
+    EXPECT_EQ(made.status, 0) << b.told();
+    EXPECT_EQ(made.out, "1\n");
+    Book book(fresh, BookAccess::ReadOnly);
+    ASSERT_EQ(book.mice().size(), 1u);
+    EXPECT_EQ(book.mice()[0].name, "ハヤテ");
+}
+
+// An import the book cannot take (here the file may not grow: the tool runs under a file-size
+// limit below the book's size) is refused; no mouse number is printed and the book is whole.
+TEST(SimBookImport, AnImportThatCannotBeWrittenIsRefused) {
+    Bench b;
+    const std::string before = test::bytesOf(b.db);
+    const std::string command = "(trap '' XFSZ; ulimit -f 8; exec " + std::string(PEKORINA_SIM) +
+                                " book --db '" + b.db + "' import '" + b.prv + "') 2>'" + b.err +
+                                "'";
+    FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int raw = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2) << b.told();
+    EXPECT_EQ(out, "");
+    EXPECT_NE(b.told().find("book: cannot write into"), std::string::npos) << b.told();
+    EXPECT_EQ(test::bytesOf(b.db), before);
 }
 
 }  // namespace

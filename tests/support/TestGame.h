@@ -136,12 +136,13 @@ inline void doubleClick(QAbstractButton* b) {
     settle();
 }
 
-// From the newspaper's button and START to the results of the race. The race window's clock
-// ticks quicker: a tick is one step whatever its length.
+// From the newspaper's button and START to the results of the race: the skip runs its steps at
+// once (the same steps the clock would run) and the clock's next tick, made quick, ends it.
 inline void raceToResults(TestGame& t) {
     click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
     ASSERT_TRUE(t.shell->isOpen(Win::RACE));
     click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
+    QTest::keyClick(t.shell->find(Win::RACE), Qt::Key_S);
     auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
     ASSERT_NE(clock, nullptr);
     clock->setInterval(1);

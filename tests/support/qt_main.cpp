@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "shell/fonts.h"
@@ -12,11 +11,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     pekorina::installFontSubstitutions();
-    QApplication app(argc, argv);
-    // The game's remembered settings go to a scratch folder of this run, never the user's.
+    // The game's remembered settings go to a scratch folder of this process, never the user's nor
+    // another test process's (QStandardPaths' test mode would share one folder between them all).
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("pekorina-tests"));
     QCoreApplication::setApplicationName(QStringLiteral("pekorina-tests"));
     ::testing::InitGoogleTest(&argc, argv);

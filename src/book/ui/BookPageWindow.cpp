@@ -134,6 +134,8 @@ void BookPageWindow::refresh() {
         game_.book ? game_.book->mouse(game_.flow.bookMouse()) : std::nullopt;
     mouse_ = m ? *m : BookMouse();
     races_ = m ? game_.book->races(m->id) : std::vector<BookRace>();
+    leagueRaces_ = m ? leagueRacesOf(*game_.book, m->id) : std::vector<MouseLeagueRace>();
+    const std::optional<Rating> rating = m ? bookRating(*game_.book, m->id) : std::nullopt;
 
     if (!mouse_.pedigree.empty()) {
         chart_->setRows(fullChartRows(mouse_.pedigree));
@@ -147,10 +149,12 @@ void BookPageWindow::refresh() {
                                    : QStringLiteral("よそのチュウ");
     const QString rank = mouse_.rankKnown() ? QString::fromStdString(rankLetter(mouse_.rank))
                                             : QString::fromUtf8(kUnknown);
-    record_->setText(QStringLiteral("%1　ランク%2　%3戦%4勝")
+    QString record = QStringLiteral("%1　ランク%2　%3戦%4勝")
                          .arg(generation, rank)
                          .arg(mouse_.races)
-                         .arg(mouse_.wins));
+                         .arg(mouse_.wins);
+    if (rating) record += QStringLiteral("　レーティング %1").arg(standing(*rating), 0, 'f', 1);
+    record_->setText(record);
     abilities_->setText(QStringLiteral("スピード %1　スタミナ %2\n加速 %3　末脚 %4")
                             .arg(mouse_.abilities.topSpeed, 0, 'f', 2)
                             .arg(mouse_.abilities.stamina, 0, 'f', 2)
@@ -161,11 +165,29 @@ void BookPageWindow::refresh() {
             ? QStringLiteral("登録ファイルから　%1").arg(QString::fromStdString(mouse_.recordedAt))
             : QStringLiteral("引退　%1").arg(QString::fromStdString(mouse_.recordedAt)));
 
-    races_view_->setRowCount(static_cast<int>(races_.size()));
+    races_view_->setRowCount(static_cast<int>(races_.size() + leagueRaces_.size()));
     for (int r = 0; r < static_cast<int>(races_.size()); ++r) {
         const BookRace& race = races_[static_cast<std::size_t>(r)];
         races_view_->setItem(r, 0, new QTableWidgetItem(dateOf(race.week)));
         races_view_->setItem(r, 1, new QTableWidgetItem(QString::fromStdString(race.caption)));
+        auto* place = new QTableWidgetItem(QStringLiteral("%1着").arg(race.place));
+        place->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        races_view_->setItem(r, 2, place);
+    }
+    static const char* const kDistances[] = {"短距離", "中距離", "長距離"};
+    for (std::size_t k = 0; k < leagueRaces_.size(); ++k) {
+        const MouseLeagueRace& race = leagueRaces_[k];
+        const int r = static_cast<int>(races_.size() + k);
+        races_view_->setItem(r, 0,
+                             new QTableWidgetItem(QStringLiteral("リーグ%1").arg(race.league)));
+        races_view_->setItem(
+            r, 1,
+            new QTableWidgetItem(QStringLiteral("第%1回 %2組 %3")
+                                     .arg(race.round)
+                                     .arg(race.heat)
+                                     .arg(QString::fromUtf8(race.distance >= 0 && race.distance <= 2
+                                                                ? kDistances[race.distance]
+                                                                : kUnknown))));
         auto* place = new QTableWidgetItem(QStringLiteral("%1着").arg(race.place));
         place->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         races_view_->setItem(r, 2, place);
@@ -184,7 +206,7 @@ void BookPageWindow::refresh() {
     // A kept race runs only while no game does (the road refuses it otherwise): the button says
     // so, and the road brings the page up to date when the game ends.
     const bool gameRuns = game_.flow.mode() != Mode::Idle;
-    replay_->setEnabled(!races_.empty() && !gameRuns);
+    replay_->setEnabled((!races_.empty() || !leagueRaces_.empty()) && !gameRuns);
     replay_->setToolTip(gameRuns ? QString::fromUtf8(kReplayWaits) : QString());
     dam_->setEnabled(!mouse_.pedigree.empty());
     register_->setEnabled(mouse_.sireKnown());
@@ -225,10 +247,19 @@ void BookPageWindow::deleteMouse() {
 void BookPageWindow::replaySelected() {
     const QModelIndexList rows = races_view_->selectionModel()->selectedRows();
     const int row = rows.isEmpty() ? 0 : rows.first().row();
-    if (row < 0 || row >= static_cast<int>(races_.size())) return;
+    if (row < 0 || row >= static_cast<int>(races_.size() + leagueRaces_.size())) return;
     std::string error;
-    const std::optional<RaceStart> start =
-        game_.book->raceStart(mouse_.id, races_[static_cast<std::size_t>(row)].number, error);
+    std::optional<RaceStart> start;
+    if (row < static_cast<int>(races_.size())) {
+        start =
+            game_.book->raceStart(mouse_.id, races_[static_cast<std::size_t>(row)].number, error);
+    } else {
+        // The league races' starts are read only when one is wanted.
+        const std::vector<MouseLeagueRace> withStarts = leagueRacesOf(*game_.book, mouse_.id, true);
+        const std::size_t k = static_cast<std::size_t>(row) - races_.size();
+        if (k < withStarts.size() && !withStarts[k].start.randomState.empty())
+            start = withStarts[k].start;
+    }
     if (!start) {
         showMessage(game_.shell, QStringLiteral("このレースはリプレイできません"));
         return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/leagues.h"
 #include "breeding/ui/PedigreeChart.h"
 #include "shell/Windows.h"
 
@@ -16,8 +17,8 @@ namespace pekorina {
 struct Game;
 namespace ui {
 
-// frmKEIREKI: one mouse: its chart, its record race by race, its dam line, and what the player
-// can do with it.
+// frmKEIREKI: one mouse: its chart, its record race by race (its league races after its career's),
+// its rating, its dam line, and what the player can do with it.
 class BookPageWindow : public GameWindow {
   public:
     explicit BookPageWindow(Game& game);
@@ -34,6 +35,7 @@ class BookPageWindow : public GameWindow {
     Game& game_;
     BookMouse mouse_;
     std::vector<BookRace> races_;
+    std::vector<MouseLeagueRace> leagueRaces_;  // listed after the career's races
     PedigreeChart* chart_;
     QLabel* name_;
     QLabel* record_;

@@ -6,10 +6,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "book/book.h"
 #include "breeding/ui/PedigreeChart.h"
+#include "league/rating.h"
 #include "shell/Windows.h"
 
 namespace pekorina {
@@ -33,10 +35,11 @@ class StudBookModel : public QAbstractTableModel {
         Stamina,
         Acceleration,
         Spurt,
+        Standing,  // μ − 3σ from the mouse's leagues; empty when it never ran in one
         Count
     };
 
-    void setMice(std::vector<BookMouse> mice);
+    void setMice(std::vector<BookMouse> mice, std::map<std::int64_t, Rating> ratings = {});
     const BookMouse& mouseAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +50,7 @@ class StudBookModel : public QAbstractTableModel {
 
   private:
     std::vector<BookMouse> mice_;
+    std::map<std::int64_t, Rating> ratings_;
 };
 
 // frmMEIKAN: every mouse in a list; a double click (or 見る) opens its page.

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <algorithm>
+#include <limits>
 
+#include "book/leagues.h"
 #include "book/travel.h"
 #include "book/ui/BookWindows.h"
 #include "book/ui/ImportBox.h"
@@ -20,9 +22,9 @@ namespace pekorina::ui {
 
 namespace {
 
-const char* const kHeaders[] = {"名前",     "世代",     "戦",   "勝",  "ランク",
-                                "スピード", "スタミナ", "加速", "末脚"};
-constexpr int kColumnWidths[] = {112, 40, 36, 36, 44, 64, 64, 64, 64};
+const char* const kHeaders[] = {"名前",     "世代",     "戦",   "勝",   "ランク",
+                                "スピード", "スタミナ", "加速", "末脚", "レーティング"};
+constexpr int kColumnWidths[] = {104, 36, 30, 30, 40, 52, 52, 44, 44, 72};
 static_assert(std::size(kHeaders) == StudBookModel::Count);
 
 constexpr const char* kUnknown = "－";
@@ -31,9 +33,15 @@ QString ability(double v) {
     return QString::number(v, 'f', 2);
 }
 
-// The sort key of a column: numbers compare as numbers, names by their characters.
-double key(const BookMouse& m, int column) {
+// The sort key of a column: numbers compare as numbers, names by their characters; a mouse
+// without a rating sorts below every rated one.
+double key(const BookMouse& m, const std::map<std::int64_t, Rating>& ratings, int column) {
     switch (column) {
+        case StudBookModel::Standing: {
+            const auto r = ratings.find(m.id);
+            return r == ratings.end() ? -std::numeric_limits<double>::infinity()
+                                      : standing(r->second);
+        }
         case StudBookModel::Generation:
             return m.generation;
         case StudBookModel::Races:
@@ -132,9 +140,10 @@ void writeSelected(StudBookWindow& window, Game& game) {
 
 }  // namespace
 
-void StudBookModel::setMice(std::vector<BookMouse> mice) {
+void StudBookModel::setMice(std::vector<BookMouse> mice, std::map<std::int64_t, Rating> ratings) {
     beginResetModel();
     mice_ = std::move(mice);
+    ratings_ = std::move(ratings);
     endResetModel();
 }
 
@@ -178,6 +187,10 @@ QVariant StudBookModel::data(const QModelIndex& index, int role) const {
             return ability(m.abilities.acceleration);
         case Spurt:
             return ability(m.abilities.spurt);
+        case Standing: {
+            const auto r = ratings_.find(m.id);
+            return r == ratings_.end() ? QString() : QString::number(standing(r->second), 'f', 1);
+        }
         default:
             return {};
     }
@@ -195,7 +208,8 @@ void StudBookModel::sort(int column, Qt::SortOrder order) {
     // Equal keys keep the order they had: sorting by wins after names gives names within wins.
     std::stable_sort(mice_.begin(), mice_.end(), [&](const BookMouse& a, const BookMouse& b) {
         if (column == Name) return up ? a.name < b.name : b.name < a.name;
-        return up ? key(a, column) < key(b, column) : key(b, column) < key(a, column);
+        return up ? key(a, ratings_, column) < key(b, ratings_, column)
+                  : key(b, ratings_, column) < key(a, ratings_, column);
     });
     // Nothing is selected across a sort: the view's selection is cleared with the layout.
     changePersistentIndexList(persistentIndexList(), QModelIndexList(persistentIndexList().size()));
@@ -252,7 +266,10 @@ StudBookWindow::StudBookWindow(Game& game) : game_(game) {
 }
 
 void StudBookWindow::refresh() {
-    model_.setMice(game_.book ? game_.book->mice() : std::vector<BookMouse>());
+    if (game_.book)
+        model_.setMice(game_.book->mice(), bookRatings(*game_.book));
+    else
+        model_.setMice({});
     const QHeaderView* h = view_->horizontalHeader();
     if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() < StudBookModel::Count)
         model_.sort(h->sortIndicatorSection(), h->sortIndicatorOrder());

@@ -346,17 +346,30 @@ TEST(KeepsFlow, TheMusicChoiceAndTheWindowsPlaceLastBeyondTheRun) {
     EXPECT_EQ(t.shell->size(), QSize(700, 500));
 }
 
+// Each test process keeps its settings in a folder of its own: two processes running side by
+// side never read each other's.
+TEST(KeepsFlow, TheSettingsOfATestRunAreItsOwn) {
+    const QString own = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_TRUE(QSettings().fileName().startsWith(own + QLatin1Char('/')))
+        << QSettings().fileName().toStdString();
+}
+
 // The stud book opens in the order of recording and sorts by any column, in the model; equal keys
 // keep the order they had.
 TEST(KeepsFlow, TheStudBookSortsByEachColumn) {
     TestGame t;
-    for (int i = 0; i < 300; ++i) {
-        RegisteredMouse m;
-        m.name = std::string(1, static_cast<char>('A' + i % 26));
-        m.wins = i % 7;
-        m.abilities.topSpeed = (i * 37) % 101;
-        m.sire = 1;
-        ASSERT_NE(t.game.book->importMouse(m), 0);
+    {
+        Book::Batch batch(*t.game.book);
+        for (int i = 0; i < 300; ++i) {
+            RegisteredMouse m;
+            m.name = std::string(1, static_cast<char>('A' + i % 26));
+            m.wins = i % 7;
+            m.abilities.topSpeed = (i * 37) % 101;
+            m.sire = 1;
+            ASSERT_NE(t.game.book->importMouse(m), 0);
+        }
+        ASSERT_TRUE(batch.commit());
     }
     t.shell->action(Menu::BOOK)->trigger();
     auto* list = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));

@@ -171,7 +171,9 @@ class FolderOpener {
         if (status) {
             QFile script(bin_.filePath(QStringLiteral("xdg-open")));
             EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+            // Written aside, then renamed: the test never reads a file half written.
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part'\n"
+                                        "/bin/mv '%1.part' '%1'\nexit %2\n")
                              .arg(bin_.filePath(QStringLiteral("opened")))
                              .arg(*status)
                              .toUtf8());
@@ -282,13 +284,17 @@ TEST(CareerFlow, TheRunningMouseRepaintsOnlyItsSquareAndRestsWhileMinimised) {
     auto* anime = control<QTimer>(t, Win::MAIN, QStringLiteral("timANIME"));
     ASSERT_TRUE(mouse && anime);
     ASSERT_EQ(anime->interval(), kMinAnimationInterval);
-    QTest::qWait(50);  // the window's first paint
+    {
+        // The window's first paint, which draws everything, is over once anything has painted.
+        PaintLog first(t.shell.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !first.paints.empty(); }, 5000));
+    }
 
     int changes = 0;
     QObject::connect(anime, &QTimer::timeout, [&] { ++changes; });
     PaintLog log(t.shell.get());
-    QTest::qWait(400);
-    EXPECT_GE(changes, 10);
+    // Ten changes, however long a busy machine takes to tick ten times.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes >= 10; }, 10000));
     EXPECT_GE(log.paints.size(), 1u);
     EXPECT_LE(log.paints.size(), static_cast<std::size_t>(changes));
     std::set<QObject*> painted;
