@@ -17,10 +17,10 @@ inline void longPrivateRace(GameState& g, RaceField& f) {
     };
     for (int s = 0; s < kPrivateEntries; ++s) {
         mice[s].name = "ベンチュウ" + std::to_string(s);
-        mice[s].topSpeed = abilities[s][0];
-        mice[s].stamina = abilities[s][1];
-        mice[s].acceleration = abilities[s][2];
-        mice[s].spurt = abilities[s][3];
+        mice[s].abilities.topSpeed = abilities[s][0];
+        mice[s].abilities.stamina = abilities[s][1];
+        mice[s].abilities.acceleration = abilities[s][2];
+        mice[s].abilities.spurt = abilities[s][3];
     }
     setUpPrivateRace(g, f, mice, 2);
 }

@@ -45,10 +45,10 @@ std::vector<LeagueEntrant> spreadMice(int n, bool graded = false) {
         };
         LeagueEntrant e;
         e.mouse.name = "チュウ" + std::to_string(i);
-        e.mouse.topSpeed = 15 + 6 * share(1);
-        e.mouse.stamina = 30 + 30 * share(37);
-        e.mouse.acceleration = 1.5 + 1.0 * share(17);
-        e.mouse.spurt = 1.5 + 3.0 * share(23);
+        e.mouse.abilities.topSpeed = 15 + 6 * share(1);
+        e.mouse.abilities.stamina = 30 + 30 * share(37);
+        e.mouse.abilities.acceleration = 1.5 + 1.0 * share(17);
+        e.mouse.abilities.spurt = 1.5 + 3.0 * share(23);
         out.push_back(std::move(e));
     }
     return out;

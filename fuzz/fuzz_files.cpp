@@ -37,8 +37,8 @@ void registration(const std::string& bytes) {
         return;
     }
     require(!recordText(m).empty());
-    for (double a : {m.topSpeed, m.stamina, m.acceleration, m.spurt})
-        require(a >= 0 && a <= 3276.7);
+    for (const AbilityField& a : kAbilityFields)
+        require(m.abilities.*a.value >= 0 && m.abilities.*a.value <= 3276.7);
 }
 
 // A pasted code is refused with a message or gives bytes that travel again unchanged; any file's
@@ -84,7 +84,7 @@ void nameRoundTrip(const std::string& name) {
     }
     RegisteredMouse m;
     require(parseRegistrationFile(file, m).ok());
-    require(m.name == name && m.races == 48 && m.wins == 20 && m.topSpeed == 9.8);
+    require(m.name == name && m.races == 48 && m.wins == 20 && m.abilities.topSpeed == 9.8);
     require(m.sireName == ancestorTable[16].ancestorName);
 }
 
@@ -118,8 +118,7 @@ void raceSetup(const std::string& bytes) {
     require(back.distance == s.distance && back.variant == s.variant && back.demo == s.demo);
     for (int slot = 0; slot < kRunnerCount; ++slot) {
         const Runner &a = s.runners[slot], &b = back.runners[slot];
-        require(a.name == b.name && a.frame == b.frame && a.topSpeed == b.topSpeed &&
-                a.stamina == b.stamina && a.acceleration == b.acceleration && a.spurt == b.spurt);
+        require(a.name == b.name && a.frame == b.frame && abilitiesOf(a) == abilitiesOf(b));
     }
 }
 

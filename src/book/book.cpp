@@ -486,21 +486,26 @@ BookMouse readMouse(const sql::Statement& s) {
     if (!m.pedigree.empty() &&
         (m.pedigree.size() != 3 * kPedigreeGroups || !isPedigreeCode(m.pedigree)))
         m.pedigree = row.failed("pedigree", std::string());
-    m.topSpeed = row.number("top_speed");
-    m.stamina = row.number("stamina");
-    m.acceleration = row.number("acceleration");
-    m.spurt = row.number("spurt");
-    if (!abilitiesInRange(m.topSpeed, m.stamina, m.acceleration, m.spurt))
-        m.topSpeed = m.stamina = m.acceleration = m.spurt = row.failed("abilities", 0.0);
+    m.abilities.topSpeed = row.number("top_speed");
+    m.abilities.stamina = row.number("stamina");
+    m.abilities.acceleration = row.number("acceleration");
+    m.abilities.spurt = row.number("spurt");
+    if (!abilitiesInRange(m.abilities)) {
+        row.failed("abilities", 0.0);
+        m.abilities = {};
+    }
     m.races = static_cast<int>(row.whole("races", 0, kMostInt));
     m.wins = static_cast<int>(row.whole("wins", 0, kMostInt));
-    m.rank = static_cast<int>(row.whole("rank", -1, kRankS, -1));
-    m.sire = static_cast<int>(row.whole("sire", -1, kAncestorRows - 1, -1));
+    m.rank = static_cast<int>(
+        row.whole("rank", BookMouse::kUnknownRank, kRankS, BookMouse::kUnknownRank));
+    m.sire = static_cast<int>(
+        row.whole("sire", BookMouse::kUnknownSire, kAncestorRows - 1, BookMouse::kUnknownSire));
     m.damCode = row.text("dam_code", kMaxFileBytes);
     if (!m.damCode.empty() && !isPedigreeCode(m.damCode))
         m.damCode = row.failed("dam_code", std::string());
     m.damMouse = row.wholeOrNull("dam_mouse", 1, std::numeric_limits<std::int64_t>::max());
-    m.generation = static_cast<int>(row.whole("generation", 0, kMaxGeneration));
+    m.generation =
+        static_cast<int>(row.whole("generation", BookMouse::kUnknownGeneration, kMaxGeneration));
     m.imported = row.whole("imported", 0, 1) != 0;
     m.recordedAt = row.text("recorded_at", kMaxDateBytes);
     m.damaged = !row.damage().empty();
@@ -543,8 +548,10 @@ std::int64_t insertMouse(sql::Connection& db, const BookMouse& m) {
                      "INSERT INTO mouse (name, pedigree, top_speed, stamina, acceleration, spurt, "
                      "races, wins, rank, sire, dam_code, dam_mouse, generation, imported, "
                      "recorded_at) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    s.bind(1, m.name).bind(2, m.pedigree).bind(3, m.topSpeed).bind(4, m.stamina);
-    s.bind(5, m.acceleration).bind(6, m.spurt).bind(7, m.races).bind(8, m.wins);
+    s.bind(1, m.name).bind(2, m.pedigree);
+    s.bind(3, m.abilities.topSpeed).bind(4, m.abilities.stamina);
+    s.bind(5, m.abilities.acceleration).bind(6, m.abilities.spurt);
+    s.bind(7, m.races).bind(8, m.wins);
     s.bind(9, m.rank).bind(10, m.sire).bind(11, m.damCode);
     if (m.damMouse > 0)
         s.bind(12, m.damMouse);
@@ -846,10 +853,7 @@ std::int64_t Book::retireCareer(const KeptCareer& c) {
         BookMouse m;
         m.name = g.mouseName;
         m.pedigree = g.pedigreeCode;
-        m.topSpeed = g.topSpeed;
-        m.stamina = g.stamina;
-        m.acceleration = g.acceleration;
-        m.spurt = g.spurt;
+        m.abilities = abilitiesOf(g);
         m.races = static_cast<int>(g.races);
         m.wins = g.wins;
         m.rank = g.rank;
@@ -910,9 +914,10 @@ bool Book::giveUpCareer() {
         // A career taken up here is given up only as it was left here; one never taken up is
         // the one the player was asked about.
         sql::Statement s(db_, careerToken_.empty()
-                                  ? "UPDATE career SET status = 1"
-                                  : "UPDATE career SET status = 1 WHERE saved_at = ?");
-        if (!careerToken_.empty()) s.bind(1, careerToken_);
+                                  ? "UPDATE career SET status = ?"
+                                  : "UPDATE career SET status = ? WHERE saved_at = ?");
+        s.bind(1, static_cast<int>(CareerStatus::GivenUp));
+        if (!careerToken_.empty()) s.bind(2, careerToken_);
         s.run();
         if (!careerToken_.empty() && sqlite3_changes(db_.handle()) != 1) {
             careerChanged_ = true;
@@ -952,7 +957,9 @@ std::optional<KeptCareer> Book::takeUpCareer() {
 
 bool Book::hasCareerInProgress() {
     try {
-        return db_.integer("SELECT count(*) FROM career WHERE status = 0") > 0;
+        sql::Statement s(db_, "SELECT count(*) FROM career WHERE status = ?");
+        s.bind(1, static_cast<int>(CareerStatus::InProgress));
+        return s.step() && s.integer(0) > 0;
     } catch (const sql::Error&) {
         return false;
     }
@@ -1079,16 +1086,13 @@ std::int64_t Book::importMouse(const RegisteredMouse& r) {
     constexpr double kMostInt = std::numeric_limits<int>::max();
     if (r.name.size() > kMaxNameBytes || !(r.races >= 0 && r.races <= kMostInt) ||
         !(r.wins >= 0 && r.wins <= kMostInt) || !(r.sire >= -1 && r.sire < kAncestorRows) ||
-        !abilitiesInRange(r.topSpeed, r.stamina, r.acceleration, r.spurt))
+        !abilitiesInRange(r.abilities))
         return 0;
     std::int64_t id = 0;
     const bool ok = writeAll(*this, [&] {
         BookMouse m;
         m.name = r.name;
-        m.topSpeed = r.topSpeed;
-        m.stamina = r.stamina;
-        m.acceleration = r.acceleration;
-        m.spurt = r.spurt;
+        m.abilities = r.abilities;
         m.races = static_cast<int>(r.races);
         m.wins = static_cast<int>(r.wins);
         m.sire = r.sire;
@@ -1121,7 +1125,7 @@ FileResult Book::writeRegistration(std::int64_t id, const std::string& appDir) {
     const std::optional<BookMouse> m = mouse(id);
     if (!m) return FileResult::refusal(kNoMouseMessage);
     if (m->damaged) return FileResult::refusal(kDamagedMouseMessage);
-    if (m->sire < 0) return FileResult::refusal(kUnknownSireMessage);
+    if (!m->sireKnown()) return FileResult::refusal(kUnknownSireMessage);
     return writeRegistrationFile(recordsOf(*m, appDir));
 }
 
@@ -1151,14 +1155,11 @@ GameState recordsOf(const BookMouse& m, const std::string& appDir) {
     g.mouseName = m.name;
     g.races = m.races;
     g.wins = m.wins;
-    g.topSpeed = m.topSpeed;
-    g.stamina = m.stamina;
-    g.acceleration = m.acceleration;
-    g.spurt = m.spurt;
+    setAbilities(g, m.abilities);
     g.rank = m.rank;
     if (!m.pedigree.empty()) {
         g.pedigreeCode = m.pedigree;
-    } else if (m.sire >= 0) {
+    } else if (m.sireKnown()) {
         // A mouse read from a file is known by its sire alone, all the file carries of its line.
         char sire[16];
         std::snprintf(sire, sizeof sire, "%03d", m.sire);

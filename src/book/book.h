@@ -80,20 +80,25 @@ struct BookRace {
 
 // A mouse of the stud book.
 struct BookMouse {
+    // What a mouse read from another player's file does not tell, as the book stores it.
+    static constexpr int kUnknownRank = -1;
+    static constexpr int kUnknownSire = -1;
+    static constexpr int kUnknownGeneration = 0;
+    bool rankKnown() const { return rank >= 0; }
+    bool sireKnown() const { return sire >= 0; }
+    bool generationKnown() const { return generation > 0; }
+
     std::int64_t id = 0;
     std::string name;
     std::string pedigree;  // 45 digits; empty for an imported mouse (the file carries none)
-    double topSpeed = 0;
-    double stamina = 0;
-    double acceleration = 0;
-    double spurt = 0;
+    Abilities abilities;
     int races = 0;
     int wins = 0;
-    int rank = -1;        // 0..4; -1 when unknown (imported)
-    int sire = -1;        // the sire's ancestor number; -1 when unknown
-    std::string damCode;  // the dam's code; empty when unknown
+    int rank = kUnknownRank;  // kRankD..kRankS
+    int sire = kUnknownSire;  // the sire's ancestor number
+    std::string damCode;      // the dam's code; empty when unknown
     std::int64_t damMouse = 0;
-    int generation = 0;  // 1 for a random dam, the dam's + 1 otherwise; 0 when unknown
+    int generation = kUnknownGeneration;  // 1 for a random dam, the dam's + 1 otherwise
     bool imported = false;
     std::string recordedAt;  // "2025-04-01 21:30", local time
     // Something read back is none the game could have written: that part shows as unknown, and

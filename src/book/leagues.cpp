@@ -97,10 +97,10 @@ std::int64_t importOnce(Book& book, const RegisteredMouse& m) {
                          "AND stamina = ? AND acceleration = ? AND spurt = ? AND races = ? AND "
                          "wins = ? AND sire = ? ORDER BY id LIMIT 1");
         s.bind(1, std::string_view(m.name))
-            .bind(2, m.topSpeed)
-            .bind(3, m.stamina)
-            .bind(4, m.acceleration)
-            .bind(5, m.spurt)
+            .bind(2, m.abilities.topSpeed)
+            .bind(3, m.abilities.stamina)
+            .bind(4, m.abilities.acceleration)
+            .bind(5, m.abilities.spurt)
             .bind(6, static_cast<int>(m.races))
             .bind(7, static_cast<int>(m.wins))
             .bind(8, m.sire);
@@ -133,10 +133,7 @@ std::optional<LeagueEntrant> bookEntrant(Book& book, std::int64_t mouse) {
     e.mouse.races = m->races;
     e.mouse.wins = m->wins;
     e.mouse.sire = m->sire;
-    e.mouse.topSpeed = m->topSpeed;
-    e.mouse.stamina = m->stamina;
-    e.mouse.acceleration = m->acceleration;
-    e.mouse.spurt = m->spurt;
+    e.mouse.abilities = m->abilities;
     e.bookMouse = mouse;
     if (const std::optional<Rating> r = bookRating(book, mouse)) e.rating = *r;
     return e;
@@ -242,10 +239,10 @@ std::int64_t keepLeague(Book& book, const League& l, std::int64_t id) {
             else
                 entrant.bindNull(3);
             entrant.bind(4, std::string_view(e.mouse.name))
-                .bind(5, e.mouse.topSpeed)
-                .bind(6, e.mouse.stamina)
-                .bind(7, e.mouse.acceleration)
-                .bind(8, e.mouse.spurt)
+                .bind(5, e.mouse.abilities.topSpeed)
+                .bind(6, e.mouse.abilities.stamina)
+                .bind(7, e.mouse.abilities.acceleration)
+                .bind(8, e.mouse.abilities.spurt)
                 .bind(9, e.rating.mu)
                 .bind(10, e.rating.sigma)
                 .bind(11, e.races)
@@ -335,10 +332,7 @@ std::optional<League> keptLeague(Book& book, std::int64_t id) {
             if (e.integer(0) != static_cast<std::int64_t>(l.entrants.size())) return std::nullopt;
             x.bookMouse = e.isNull(1) ? 0 : e.integer(1);
             x.mouse.name = e.text(2);
-            x.mouse.topSpeed = e.real(3);
-            x.mouse.stamina = e.real(4);
-            x.mouse.acceleration = e.real(5);
-            x.mouse.spurt = e.real(6);
+            x.mouse.abilities = {e.real(3), e.real(4), e.real(5), e.real(6)};
             x.rating = {e.real(7), e.real(8)};
             x.races = static_cast<int>(e.integer(9));
             x.wins = static_cast<int>(e.integer(10));

@@ -20,10 +20,10 @@ long long tenthsRead(double ability) {
 }
 
 bool sameAsRead(const RegisteredMouse& a, const RegisteredMouse& b) {
-    return a.name == b.name && tenthsRead(a.topSpeed) == tenthsRead(b.topSpeed) &&
-           tenthsRead(a.stamina) == tenthsRead(b.stamina) &&
-           tenthsRead(a.acceleration) == tenthsRead(b.acceleration) &&
-           tenthsRead(a.spurt) == tenthsRead(b.spurt);
+    if (a.name != b.name) return false;
+    for (const AbilityField& f : kAbilityFields)
+        if (tenthsRead(a.abilities.*f.value) != tenthsRead(b.abilities.*f.value)) return false;
+    return true;
 }
 
 }  // namespace
@@ -46,10 +46,10 @@ Arrival arrivalFromCode(const std::string& code) {
 }
 
 bool isSameMouse(const BookMouse& kept, const RegisteredMouse& read) {
-    return kept.name == read.name && tenths(kept.topSpeed) == tenthsRead(read.topSpeed) &&
-           tenths(kept.stamina) == tenthsRead(read.stamina) &&
-           tenths(kept.acceleration) == tenthsRead(read.acceleration) &&
-           tenths(kept.spurt) == tenthsRead(read.spurt);
+    if (kept.name != read.name) return false;
+    for (const AbilityField& f : kAbilityFields)
+        if (tenths(kept.abilities.*f.value) != tenthsRead(read.abilities.*f.value)) return false;
+    return true;
 }
 
 void checkAgainstBook(Book& book, std::vector<Arrival>& arrivals) {
@@ -85,15 +85,16 @@ std::vector<std::int64_t> admitArrivals(Book& book, std::vector<Arrival>& arriva
 }
 
 FileResult registrationBytes(const BookMouse& m, std::string& bytes) {
-    if (m.sire < 0) return FileResult::refusal("父が不明なチュウは登録ファイルにできません");
+    if (!m.sireKnown()) return FileResult::refusal("父が不明なチュウは登録ファイルにできません");
     return makeRegistrationFile(recordsOf(m, ""), bytes);
 }
 
 FileResult entryOf(const BookMouse& m, RegisteredMouse& entry) {
     std::string bytes;
     if (registrationBytes(m, bytes).ok()) return parseRegistrationFile(bytes, entry);
-    const long long t[] = {tenths(m.topSpeed), tenths(m.stamina), tenths(m.acceleration),
-                           tenths(m.spurt)};
+    long long t[kAbilityCount];
+    for (std::size_t k = 0; k < kAbilityCount; ++k)
+        t[k] = tenths(m.abilities.*kAbilityFields[k].value);
     for (long long v : t)
         if (v < 0) return FileResult::refusal("このチュウの成績は登録できません");
     entry = RegisteredMouse();
@@ -101,10 +102,8 @@ FileResult entryOf(const BookMouse& m, RegisteredMouse& entry) {
     entry.races = m.races;
     entry.wins = m.wins;
     entry.sireName = kUnknownSire;
-    entry.topSpeed = static_cast<double>(t[0]) / 10;
-    entry.stamina = static_cast<double>(t[1]) / 10;
-    entry.acceleration = static_cast<double>(t[2]) / 10;
-    entry.spurt = static_cast<double>(t[3]) / 10;
+    for (std::size_t k = 0; k < kAbilityCount; ++k)
+        entry.abilities.*kAbilityFields[k].value = static_cast<double>(t[k]) / 10;
     return FileResult::done();
 }
 

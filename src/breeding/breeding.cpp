@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/registration.h"
+#include "state/ranks.h"
 #include "state/text.h"
 
 namespace pekorina {
@@ -282,6 +283,14 @@ std::vector<ChartRow> fullChartRows(const std::string& code) {
     return rows;
 }
 
+std::vector<ChartRow> sireOnlyChartRows(int sire) {
+    std::vector<ChartRow> rows = fullChartRows(std::string(3 * kPedigreeGroups, '0'));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        rows[r].name =
+            r == 0 && sire >= 0 ? std::string(ancestorAt(sire).ancestorName) : std::string();
+    return rows;
+}
+
 const AncestorEntry& ancestorAt(int number) {
     static const AncestorEntry none;
     if (number < 0 || number >= kAncestorRows) return none;
@@ -462,7 +471,7 @@ NameCheck checkName(const std::string& utf8) {
 void startCareer(GameState& g, const std::string& name) {
     g.mouseName = name;
     g.week = 0;
-    g.rank = 0;
+    g.rank = kRankD;
     g.wins = 0;
     g.races = 0;
     g.condition = 50;

@@ -56,6 +56,9 @@ std::vector<ChartCell> chartCells(const std::vector<ChartRow>& rows);
 std::vector<ChartRow> damChartRows(const std::string& damCode);
 // Fifteen rows: positions 1..15 of a dam's or a foal's code (the full pedigree window).
 std::vector<ChartRow> fullChartRows(const std::string& code);
+// The fifteen rows of a mouse known by its sire alone (one read from another player's file): no
+// ancestor known, and the sire's name on the first row when it is known (0 and up).
+std::vector<ChartRow> sireOnlyChartRows(int sire);
 
 // The table row of an ancestor number; an empty row for a number outside the table.
 const AncestorEntry& ancestorAt(int number);
@@ -81,6 +84,11 @@ std::string sirePageCaption(int sirePage);
 // The catalogue row shown on button b (0..5) of a page.
 inline int sireRowOf(int sirePage, int button) {
     return button + kSiresPerPage * sirePage;
+}
+// True when button b of a page shows a sire to pick.
+inline bool sireOnButton(int sirePage, int button) {
+    const int row = sireRowOf(sirePage, button);
+    return button >= 0 && button < kSiresPerPage && row >= 0 && row < kSireCount;
 }
 // Paging, wrapping in both directions.
 void previousSirePage(GameState& g);

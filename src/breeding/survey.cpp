@@ -50,10 +50,9 @@ ConceptionSurvey surveyConceptions(int sireRow, const std::string& damCode, long
         WeylRandom r(seed, static_cast<std::uint64_t>(n));
         if (damCode.empty()) g.damCode = drawDamCode(r);
         out.mating = conceiveFoal(g, r);
-        values[0].push_back(g.topSpeed);
-        values[1].push_back(g.stamina);
-        values[2].push_back(g.acceleration);
-        values[3].push_back(g.spurt);
+        const Abilities foal = abilitiesOf(g);
+        for (std::size_t a = 0; a < kAbilityCount; ++a)
+            values[a].push_back(foal.*kAbilityFields[a].value);
         out.outcrossBonus += out.mating.outcrossBonus;
         out.singleFactorBonus += out.mating.singleFactorBonus;
         out.fiveSinglesBonus += out.mating.fiveSinglesBonus;

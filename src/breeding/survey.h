@@ -15,9 +15,6 @@ namespace pekorina {
 // The foals the breeding report conceives for each sire.
 inline constexpr long kReportFoals = 2000;
 
-// The four abilities in the order they are shown: topSpeed, stamina, acceleration, spurt.
-inline constexpr int kAbilityCount = 4;
-
 // Nearest-rank percentiles of one ability over the foals.
 struct Spread {
     double mean = 0;

@@ -5,15 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "race/RaceField.h"
 #include "state/GameState.h"
+#include "state/ranks.h"
 
 namespace pekorina {
 
 constexpr int kCareerWeeks = 48;
-constexpr int kRankS = 4;
 
 // --- The week ---------------------------------------------------------------------------------
 
@@ -31,10 +32,13 @@ struct WeekView {
 // The week of the current `week`; also sets raceDistance (kNoRaceThisWeek when there is no race).
 WeekView weekView(GameState& g);
 
-std::string dateLine(int week);
+// How a date is written: the week window's sentence, or plain as a list of races shows it.
+enum class DateForm { Sentence, Plain };
+// " 1月  1週です" for week 0; plain, "1月  1週".
+std::string dateLine(int week, DateForm form = DateForm::Sentence);
 
 struct WeekRace {
-    std::int16_t distance = kNoRaceThisWeek;  // 0 short, 1 middle, 2 long, or none
+    std::optional<std::int16_t> distance;  // 0 short, 1 middle, 2 long; none without a race
     std::string caption;
 };
 WeekRace raceOfWeek(int week, int rank, int wins, double races);
@@ -64,6 +68,19 @@ WeekEndResult advanceWeek(GameState& g);
 
 // Indexes of the training options, as the week window's option buttons are numbered.
 enum Training : int { kStrongTraining = 0, kNormalTraining = 1, kLightTraining = 2, kRest = 3 };
+// The options as the week window lists them, in the order of their numbers.
+struct TrainingOption {
+    Training training;
+    const char* caption;
+};
+inline constexpr std::array<TrainingOption, 4> kTrainingOptions = {{
+    {kStrongTraining, "強めの調教"},
+    {kNormalTraining, "普通の調教"},
+    {kLightTraining, "軽めの調教"},
+    {kRest, "休養"},
+}};
+// What the week window reports when no option is checked; the rules count it as strong training.
+constexpr int kNoTrainingChosen = -1;
 
 // Light training: half the normal gain, as its condition step is half the normal step.
 constexpr double kLightStaminaGain = 0.25;

@@ -2,24 +2,13 @@
 #include <cmath>
 
 #include "career/career.h"
+#include "state/bigRaces.h"
 #include "state/text.h"
 
 namespace pekorina {
 
 namespace {
 
-// The big races of rank S by week. Weeks 34 and 46 have conditions of their own.
-struct BigRace {
-    int week;
-    std::int16_t distance;
-    const char* caption;
-};
-constexpr BigRace kBigRaces[] = {
-    {20, 0, "今週のレースは快速賞 短距離戦です"},   {24, 1, "今週のレースはダービー 中距離戦です"},
-    {29, 2, "今週のレースは強力杯 長距離戦です"},   {34, 1, "今週のレースは帝王杯 中距離戦です"},
-    {39, 2, "今週のレースは煌王賞 長距離戦です"},   {43, 0, "今週のレースはマッハ杯 短距離戦です"},
-    {46, 1, "今週のレースは凱旋門賞 中距離戦です"}, {47, 1, "今週のレースは大晦日賞 中距離戦です"},
-};
 constexpr const char* kNoRace = "今週のレースはありません";
 constexpr const char* kDistanceLetters[] = {"短", "中", "長"};
 constexpr const char* kRankLetters[] = {"Ｄ", "Ｃ", "Ｂ", "Ａ", "Ｓ"};
@@ -32,10 +21,12 @@ constexpr const char* kFallingMoods[] = {"まだまだいけるチュウ！", "�
 
 }  // namespace
 
-std::string dateLine(int week) {
+std::string dateLine(int week, DateForm form) {
     const int month = week / 4 + 1;
     const int weekOfMonth = week % 4 + 1;
-    return str(month) + "月 " + str(weekOfMonth) + "週です";
+    const std::string date = str(month) + "月 " + str(weekOfMonth) + "週";
+    if (form == DateForm::Sentence) return date + "です";
+    return date.substr(date.find_first_not_of(' '));
 }
 
 WeekRace raceOfWeek(int week, int rank, int wins, double races) {
@@ -44,16 +35,16 @@ WeekRace raceOfWeek(int week, int rank, int wins, double races) {
         return {distance,
                 std::string("今週のレースは") + kDistanceLetters[distance] + "距離戦です"};
     }
-    // The two conditional races: week 34 needs exactly 7 wins, week 46 an unbeaten career.
-    if (week == 34 && wins != 7) return {kNoRaceThisWeek, kNoRace};
-    if (week == 46 && static_cast<double>(wins) != races) return {kNoRaceThisWeek, kNoRace};
-    for (const BigRace& r : kBigRaces)
-        if (r.week == week) return {r.distance, r.caption};
-    return {kNoRaceThisWeek, kNoRace};
+    const BigRace* big = bigRaceOf(week);
+    if (!big) return {std::nullopt, kNoRace};
+    if (big->entry == BigRaceEntry::SevenWins && wins != 7) return {std::nullopt, kNoRace};
+    if (big->entry == BigRaceEntry::Unbeaten && static_cast<double>(wins) != races)
+        return {std::nullopt, kNoRace};
+    return {big->distance, big->caption};
 }
 
 std::string rankLetter(int rank) {
-    if (rank < 0 || rank > kRankS) return "";
+    if (rank < kRankD || rank > kRankS) return "";
     return kRankLetters[rank];
 }
 
@@ -80,9 +71,10 @@ WeekView weekView(GameState& g) {
     v.nameCaption = g.mouseName + "のランク";
     v.days = dateLine(g.week);
     const WeekRace race = raceOfWeek(g.week, g.rank, g.wins, g.races);
-    g.raceDistance = race.distance;
+    // The records keep a week without a race as kNoRaceThisWeek, as the book stores them.
+    g.raceDistance = race.distance.value_or(kNoRaceThisWeek);
     v.race = race.caption;
-    v.raceHeld = race.distance != kNoRaceThisWeek;
+    v.raceHeld = race.distance.has_value();
     v.rankLetter = rankLetter(g.rank);
     v.animationInterval = animationInterval(g.condition);
     v.mood = moodText(g.condition, g.conditionTrend);

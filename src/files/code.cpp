@@ -72,11 +72,12 @@ bool writeGameFile(const GameFileFields& f, std::string& bytes) {
     if (f.races > 999'999'999 || f.wins > 999'999'999 || f.sire > 999) return false;
     g.races = static_cast<double>(f.races);
     g.wins = static_cast<int>(f.wins);
-    double* abilities[] = {&g.topSpeed, &g.stamina, &g.acceleration, &g.spurt};
-    for (std::size_t i = 0; i < 4; ++i) {
+    Abilities abilities;
+    for (std::size_t i = 0; i < kAbilityCount; ++i) {
         if (f.tenths[i] > 32767) return false;
-        *abilities[i] = static_cast<double>(f.tenths[i]) / 10;
+        abilities.*kAbilityFields[i].value = static_cast<double>(f.tenths[i]) / 10;
     }
+    setAbilities(g, abilities);
     char sire[8];
     std::snprintf(sire, sizeof sire, "%03u", static_cast<unsigned>(f.sire));
     g.pedigreeCode = sire;

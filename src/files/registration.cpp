@@ -114,10 +114,8 @@ FileResult parseCurrent(const std::vector<std::string_view>& lines, RegisteredMo
     for (std::size_t k = 0; k < 4; ++k)
         if (g[k] < 0 || g[k] > kMaxAbilityTenths)
             return FileResult::refusal(std::to_string(k + 1) + "組目の能力が0から32767の外です");
-    out.topSpeed = static_cast<double>(g[0]);
-    out.stamina = static_cast<double>(g[1]);
-    out.acceleration = static_cast<double>(g[2]);
-    out.spurt = static_cast<double>(g[3]);
+    for (std::size_t k = 0; k < 4; ++k)
+        out.abilities.*kAbilityFields[k].value = static_cast<double>(g[k]);
     if (g[4] != g[0] + g[1] + g[2] + g[3])
         return FileResult::refusal("5組目（能力の合計）が合いません");
     if (g[6] != countTestLetter(letters))
@@ -132,14 +130,13 @@ FileResult parseCurrent(const std::vector<std::string_view>& lines, RegisteredMo
 // The older nine-line layout: each ability in hexadecimal, followed by a line whose length
 // must equal it.
 FileResult parseOld(const std::vector<std::string_view>& lines, RegisteredMouse& out) {
-    double* abilities[] = {&out.topSpeed, &out.stamina, &out.acceleration, &out.spurt};
     for (std::size_t a = 0; a < 4; ++a) {
         const std::size_t numberLine = 1 + 2 * a;
         const std::size_t lengthLine = numberLine + 1;
         if (lines.size() <= lengthLine)
             return FileResult::refusal(std::to_string(lines.size() + 1) + "行目がありません");
         const long long n = leadingHex(lines[numberLine]);
-        *abilities[a] = static_cast<double>(n);
+        out.abilities.*kAbilityFields[a].value = static_cast<double>(n);
         if (n > kMaxAbilityTenths)
             return FileResult::refusal(std::to_string(numberLine + 1) +
                                        "行目の能力が32767を超えています");
@@ -168,9 +165,10 @@ FileResult makeRegistrationFile(const GameState& g, std::string& bytes) {
     if (!isRegistrableName(g.mouseName) || !toCp932(g.mouseName, name))
         return FileResult::refusal(kUnsafeNameMessage);
     long long n[4];
-    const double abilities[] = {g.topSpeed, g.stamina, g.acceleration, g.spurt};
-    for (int i = 0; i < 4; ++i)
-        if (!tenths(abilities[i], n[i])) return FileResult::refusal(kBadValuesMessage);
+    const Abilities abilities = abilitiesOf(g);
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!tenths(abilities.*kAbilityFields[i].value, n[i]))
+            return FileResult::refusal(kBadValuesMessage);
     const long long sum = n[0] + n[1] + n[2] + n[3];
     const double races = std::floor(g.races);
     const int sire = codeGroup(g.pedigreeCode, 0);
@@ -222,10 +220,7 @@ FileResult parseRegistrationFile(const std::string& bytes, RegisteredMouse& out)
     if (lines.size() < 2) return FileResult::refusal("2行目がありません");
     if (FileResult r = lines[1] == "v2" ? parseCurrent(lines, out) : parseOld(lines, out); !r.ok())
         return r;
-    out.topSpeed /= 10;
-    out.stamina /= 10;
-    out.acceleration /= 10;
-    out.spurt /= 10;
+    for (const AbilityField& a : kAbilityFields) out.abilities.*a.value /= 10;
     return FileResult::done();
 }
 

@@ -5,6 +5,7 @@
 
 #include "files/safeFile.h"
 #include "state/GameState.h"
+#include "state/abilities.h"
 
 namespace pekorina {
 
@@ -14,10 +15,7 @@ struct RegisteredMouse {
     double wins = 0;
     std::string sireName;  // the sire's ancestor name, or "不明" for the older layout
     int sire = -1;         // the sire's ancestor number; -1 for the older layout
-    double topSpeed = 0;
-    double stamina = 0;
-    double acceleration = 0;
-    double spurt = 0;
+    Abilities abilities;
 };
 
 inline constexpr const char* kRegisteredMessage = "登録完了！";

@@ -60,8 +60,8 @@ bool Flow::startDemo() {
     setMode(Mode::Demo);
     out().stopMusic();
     g_.demoMode = 1;
-    g_.rank = 3;
-    g_.raceDistance = 2;
+    g_.rank = kDemoRank;
+    g_.raceDistance = kDemoDistance;
     // No newspaper in the demo: the field goes straight to the start, and the race runs at once.
     makeField(g_, f_, random());
     phase_ = Phase::Demo;
@@ -202,9 +202,7 @@ bool Flow::nextPage() {
 }
 
 bool Flow::pickSire(int button) {
-    if (!allows(phase_, Act::PickSire)) return false;
-    const int row = sireRowOf(g_.sirePage, button);
-    if (button < 0 || button >= kSiresPerPage || row >= kSireCount) return false;
+    if (!allows(phase_, Act::PickSire) || !sireOnButton(g_.sirePage, button)) return false;
     evaluateMating(button);
     out().close(Win::TT);
     return true;

@@ -52,8 +52,7 @@ std::string careerRecordsDamage(const GameState& g, const RaceField& f, Phase ph
         return "not a pedigree the game makes";
     if (!within(g.sirePage, 0, kSirePages - 1) || !within(g.chosenSire, 0, kSireCount - 1))
         return "not a sire of the catalogue";
-    if (!abilitiesInRange(g.topSpeed, g.stamina, g.acceleration, g.spurt))
-        return "abilities out of range";
+    if (!abilitiesInRange(abilitiesOf(g))) return "abilities out of range";
     if (!within(g.rank, 0, kRankS)) return "rank out of range";
     if (!within(g.condition, 0, 100) || (g.conditionTrend != 1 && g.conditionTrend != -1))
         return "condition out of range";

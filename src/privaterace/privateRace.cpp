@@ -36,10 +36,7 @@ bool enterMouse(GameState& g, RaceField& f, const RegisteredMouse& mouse) {
     if (g.entryCount < 0 || g.entryCount >= kPrivateEntries) return false;
     Runner& r = f.runners[static_cast<std::size_t>(g.entryCount)];
     r.name = mouse.name;
-    r.topSpeed = mouse.topSpeed;
-    r.stamina = mouse.stamina;
-    r.acceleration = mouse.acceleration;
-    r.spurt = mouse.spurt;
+    setAbilities(r, mouse.abilities);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/abilities.h"
+
 namespace pekorina {
 
 // Which way a runner faces; SpurtRight is the spurt pose, held for one step. The number picks
@@ -45,10 +47,7 @@ constexpr int kRunnerCount = 6;
 // The values a race starts from: the four abilities (the final stretch scales them and spurts use
 // up stamina, so a replayed race must start from fresh copies) and the animation frame.
 inline void copyStartingValues(const Runner& from, Runner& to) {
-    to.topSpeed = from.topSpeed;
-    to.stamina = from.stamina;
-    to.acceleration = from.acceleration;
-    to.spurt = from.spurt;
+    setAbilities(to, abilitiesOf(from));
     to.frame = from.frame;
 }
 

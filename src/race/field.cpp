@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "race/race.h"
+#include "state/bigRaces.h"
+#include "state/ranks.h"
 
 namespace pekorina {
 
@@ -20,7 +22,7 @@ struct SlotChoice {
 using RankTable = std::array<SlotChoice, kRunnerCount>;
 
 // Opponents by rank, D to S.
-const std::array<RankTable, 5> kOpponents = {{
+const std::array<RankTable, kRankS + 1> kOpponents = {{
     {{
         {0.5, {"ロサーチュウ", 8.5, 12, 1, 1.5}, {"ノーテンピカピカン", 8, 14, 0.8, 1.8}},
         {0.5,
@@ -94,8 +96,8 @@ const std::array<RankTable, 5> kOpponents = {{
     }},
 }};
 
-// Rank S, week 46; slot 5 is the mouse's own double and is filled from the state.
-const std::array<Entry, 5> kWeek46 = {{
+// The big race run against doubles; slot 5 is the mouse's own double and is filled from the state.
+const std::array<Entry, 5> kDoublesField = {{
     {"シャイニングセカンド", 21.5, 100, 2.5, 6.5},
     {"エンジェルヴォイス", 23, 85, 3, 5},
     {"カイザー", 21, 51, 2.5, 5},
@@ -105,50 +107,46 @@ const std::array<Entry, 5> kWeek46 = {{
 
 void put(Runner& runner, const Entry& e) {
     runner.name = e.name;
-    runner.topSpeed = e.topSpeed;
-    runner.stamina = e.stamina;
-    runner.acceleration = e.acceleration;
-    runner.spurt = e.spurt;
+    setAbilities(runner, abilitiesOf(e));
 }
 
 }  // namespace
 
 void makeField(GameState& g, RaceField& f, Random& r) {
     const bool demo = g.demoMode == 1;
-    // The demo always races the rank A field.
-    const int rank = demo ? 3 : std::clamp(g.rank, 0, 4);
-    const bool bigRaceS = !demo && rank == 4 && (g.week == 34 || g.week == 47);
-    const bool week46 = !demo && rank == 4 && g.week == 46;
+    const int rank = demo ? kDemoRank : std::clamp(g.rank, kRankD, kRankS);
+    const BigRace* big = !demo && rank == kRankS ? bigRaceOf(g.week) : nullptr;
+    const bool strongest = big && big->field == BigRaceField::Strongest;
+    const bool doubles = big && big->field == BigRaceField::Doubles;
 
     for (int slot = 0; slot < kRunnerCount; ++slot) {
         Runner& runner = f.runners[slot];
         // Every slot takes its draw, even where the choice is fixed.
         const double draw = r.next();
-        if (week46) {
+        if (doubles) {
             if (slot < 5) {
-                put(runner, kWeek46[slot]);
+                put(runner, kDoublesField[slot]);
             } else {
-                put(runner, {"ドッペンゲルガー", g.topSpeed, g.stamina, g.acceleration, g.spurt});
+                runner.name = "ドッペンゲルガー";
+                setAbilities(runner, abilitiesOf(g));
             }
             continue;
         }
         const SlotChoice& choice = kOpponents[rank][slot];
         bool first = draw < choice.chance;
         if (demo) first = slot % 2 == 0;
-        if (bigRaceS) first = slot < 4;
+        if (strongest) first = slot < 4;
         put(runner, first ? choice.first : choice.second);
     }
 
-    g.courseVariant = (demo || g.rank == 4) ? 1 : 0;
+    g.courseVariant = (demo || g.rank == kRankS) ? 1 : 0;
     g.playerSlot = static_cast<std::int16_t>(std::floor(r.next() * 6));
 
     if (!demo) {
         Runner& mine = f.runners[g.playerSlot];
         mine.name = g.mouseName;
-        mine.topSpeed = g.topSpeed;
+        setAbilities(mine, abilitiesOf(g));
         mine.stamina = (g.stamina / 100) * g.condition;
-        mine.acceleration = g.acceleration;
-        mine.spurt = g.spurt;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "state/ranks.h"
+
 namespace pekorina {
 
 using namespace course;
@@ -51,7 +53,7 @@ Cue startRace(const GameState& g, RaceField& f) {
     f.viewLeft = s.viewLeft;
     f.viewTop = s.viewTop;
     f.cameraStage = s.cameraStage;
-    return (g.rank == 4 || g.rank == kNoCareer) ? Cue::Fanfare2 : Cue::Fanfare1;
+    return (g.rank == kRankS || g.rank == kNoCareer) ? Cue::Fanfare2 : Cue::Fanfare1;
 }
 
 // --- Blocking tests ---------------------------------------------------------------------------
@@ -691,10 +693,10 @@ StepResult raceStep(const GameState& g, RaceField& f, Random& r) {
     return out;
 }
 
-bool abilitiesInRange(double topSpeed, double stamina, double acceleration, double spurt) {
+bool abilitiesInRange(const Abilities& a) {
     auto inRange = [](double v, double lo) { return v >= lo && v <= kMaxAbility; };
-    return inRange(topSpeed, 0) && inRange(stamina, 0) && inRange(acceleration, -kMaxAbility) &&
-           inRange(spurt, -kMaxAbility);
+    return inRange(a.topSpeed, 0) && inRange(a.stamina, 0) &&
+           inRange(a.acceleration, -kMaxAbility) && inRange(a.spurt, -kMaxAbility);
 }
 
 // --- Demo credits -----------------------------------------------------------------------------

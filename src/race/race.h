@@ -17,6 +17,7 @@
 #include "race/RaceField.h"
 #include "state/GameState.h"
 #include "state/random.h"
+#include "state/ranks.h"
 #include "state/sounds.h"
 
 namespace pekorina {
@@ -104,6 +105,10 @@ constexpr int kVariantShift = 220;
 
 // --- Start ------------------------------------------------------------------------------------
 
+// The demo race: the rank A field over the long distance.
+inline constexpr int kDemoRank = kRankA;
+inline constexpr std::int16_t kDemoDistance = 2;
+
 // Lines the field up for g.raceDistance (0..2): positions, headings, segments, motion cleared,
 // leader and finishedCount 0, camera stage and view. Returns the fanfare to play.
 Cue startRace(const GameState& g, RaceField& f);
@@ -165,7 +170,7 @@ inline bool raceOverran(const RaceField& f) {
 // The largest ability a registration file can carry: ten times it is a 16-bit whole number. Top
 // speed and stamina only grow from 0; a conception can take acceleration and spurt below 0.
 constexpr double kMaxAbility = 3276.7;
-bool abilitiesInRange(double topSpeed, double stamina, double acceleration, double spurt);
+bool abilitiesInRange(const Abilities& a);
 
 // Runner i is still out and its own steps can never carry it on: it stands still, no thrust can
 // move it (top speed 0 holds both velocities at 0; so does no acceleration once the final

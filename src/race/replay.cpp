@@ -193,7 +193,7 @@ bool isRaceAtStart(const RaceStart& start, std::string& error) {
     }
     for (int slot = 0; slot < kRunnerCount; ++slot) {
         const Runner& r = start.field.runners[static_cast<std::size_t>(slot)];
-        if (!abilitiesInRange(r.topSpeed, r.stamina, r.acceleration, r.spurt)) {
+        if (!abilitiesInRange(abilitiesOf(r))) {
             error = "abilities out of range for slot " + std::to_string(slot);
             return false;
         }

@@ -2,7 +2,6 @@
 // registration file, a race it ran replayed step by step, and a registration file taken in.
 
 #include "book/book.h"
-#include "book/travel.h"
 
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "book/travel.h"
 #include "career/career.h"
 #include "pekorina/build_info.h"
 #include "sim/commands.h"
@@ -57,9 +57,9 @@ std::string listLine(const BookMouse& m) {
     std::string s = std::to_string(m.id) + ' ' + std::to_string(m.generation) + ' ' +
                     std::to_string(m.races) + ' ' + std::to_string(m.wins) + ' ' +
                     std::to_string(m.rank);
-    for (double v : {m.topSpeed, m.stamina, m.acceleration, m.spurt}) {
+    for (const AbilityField& a : kAbilityFields) {
         s += ' ';
-        appendShortest(s, v);
+        appendShortest(s, m.abilities.*a.value);
     }
     return s + ' ' + printable(m.name) + '\n';
 }
@@ -72,7 +72,7 @@ std::string page(Book& book, const BookMouse& m) {
     put(s, "generation", m.generation);
     put(s, "pedigree", m.pedigree);
     put(s, "sire",
-        m.sire >= 0
+        m.sireKnown()
             ? std::to_string(m.sire) + " " +
                   std::string(
                       ancestorTable[static_cast<std::size_t>(std::min(m.sire, kAncestorRows - 1))]
@@ -85,10 +85,7 @@ std::string page(Book& book, const BookMouse& m) {
     put(s, "rank", m.rank);
     put(s, "races", m.races);
     put(s, "wins", m.wins);
-    put(s, "topSpeed", m.topSpeed);
-    put(s, "stamina", m.stamina);
-    put(s, "acceleration", m.acceleration);
-    put(s, "spurt", m.spurt);
+    for (const AbilityField& a : kAbilityFields) put(s, a.name, m.abilities.*a.value);
     put(s, "recorded", m.recordedAt);
     for (const BookRace& r : book.races(m.id))
         s += "race " + std::to_string(r.number) + " week " + std::to_string(r.week) + " distance " +
@@ -239,7 +236,7 @@ int runBook(const std::vector<std::string>& args) {
     if (command == "export") {
         if (m->damaged)
             return refuse("book: mouse " + operands[1] + " is damaged in the book: not written");
-        if (m->sire < 0)
+        if (!m->sireKnown())
             return refuse("book: mouse " + operands[1] + " has no known sire to write");
         std::string bytes;
         if (FileResult r = makeRegistrationFile(recordsOf(*m, ""), bytes); !r.ok())

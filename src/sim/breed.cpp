@@ -122,19 +122,15 @@ int replay(const Options& o, const std::string& fixedDam) {
         return kExitStreamUsedUp;
     }
     std::printf("pedigree %s\n", g.pedigreeCode.c_str());
-    std::printf("topSpeed %s\n", shortest(g.topSpeed).c_str());
-    std::printf("stamina %s\n", shortest(g.stamina).c_str());
-    std::printf("acceleration %s\n", shortest(g.acceleration).c_str());
-    std::printf("spurt %s\n", shortest(g.spurt).c_str());
+    const Abilities foalAbilities = abilitiesOf(g);
+    for (const AbilityField& a : kAbilityFields)
+        std::printf("%s %s\n", a.name, shortest(foalAbilities.*a.value).c_str());
     std::printf("factorMatchCount %d\n", foal.factorMatchCount);
     std::printf("singleMatchCount %d\n", foal.singleMatchCount);
     std::printf("matchCount %d\n", foal.matchCount);
     std::printf("comment %s\n", foal.comment.c_str());
     return kExitOk;
 }
-
-constexpr const char* kAbilityNames[kAbilityCount] = {"topSpeed", "stamina", "acceleration",
-                                                      "spurt"};
 
 // The bonuses as the survey counts them: name, words, and the count.
 struct BonusLine {
@@ -173,8 +169,9 @@ void printSurvey(const Options& o, const std::string& fixedDam, const Conception
                 "50%", "75%", "90%", "max");
     for (int a = 0; a < kAbilityCount; ++a) {
         const Spread& v = s.abilities[a];
-        std::printf("%-13s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f\n", kAbilityNames[a],
-                    v.mean, v.min, v.p10, v.q1, v.median, v.q3, v.p90, v.max);
+        std::printf("%-13s %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f\n",
+                    kAbilityFields[a].name, v.mean, v.min, v.p10, v.q1, v.median, v.q3, v.p90,
+                    v.max);
     }
     std::printf("\n");
     for (const BonusLine& b : bonusLines(s))
@@ -198,7 +195,7 @@ void printSurveyJson(const Options& o, const std::string& fixedDam, const Concep
     j += "  \"abilities\": {\n";
     for (int a = 0; a < kAbilityCount; ++a) {
         const Spread& v = s.abilities[a];
-        j += std::string("    \"") + kAbilityNames[a] + "\": {\"mean\": " + shortest(v.mean);
+        j += std::string("    \"") + kAbilityFields[a].name + "\": {\"mean\": " + shortest(v.mean);
         j += ", \"min\": " + shortest(v.min) + ", \"p10\": " + shortest(v.p10);
         j += ", \"q1\": " + shortest(v.q1) + ", \"median\": " + shortest(v.median);
         j += ", \"q3\": " + shortest(v.q3) + ", \"p90\": " + shortest(v.p90);

@@ -224,7 +224,7 @@ std::string actLines(const Act& act, const Played& p, const Career& c) {
     switch (act.kind) {
         case ActKind::Sire:
             s = "dam " + g.damCode + "\nfoal " + g.pedigreeCode;
-            for (double v : {g.topSpeed, g.stamina, g.acceleration, g.spurt}) putValue(s, v);
+            for (const AbilityField& a : kAbilityFields) putValue(s, abilitiesOf(g).*a.value);
             s += '\n';
             return s;
         case ActKind::Race: {
@@ -253,10 +253,7 @@ std::string actLines(const Act& act, const Played& p, const Career& c) {
     putWhole(s, "rank", g.rank);
     putNumber(s, "races", g.races);
     putWhole(s, "wins", g.wins);
-    putNumber(s, "topSpeed", g.topSpeed);
-    putNumber(s, "stamina", g.stamina);
-    putNumber(s, "acceleration", g.acceleration);
-    putNumber(s, "spurt", g.spurt);
+    for (const AbilityField& a : kAbilityFields) putNumber(s, a.name, abilitiesOf(g).*a.value);
     s += '\n';
     if (c.flow().phase() == Phase::Retirement) {
         s += "retire";

@@ -28,10 +28,8 @@ int runPrv(const std::vector<std::string>& args) {
         std::printf("  名前 %s\n", printable(m.name).c_str());
         std::printf("  成績 %s\n", recordText(m).c_str());
         std::printf("  父 %s\n", m.sireName.c_str());
-        std::printf("  topSpeed %s\n", shortest(m.topSpeed).c_str());
-        std::printf("  stamina %s\n", shortest(m.stamina).c_str());
-        std::printf("  acceleration %s\n", shortest(m.acceleration).c_str());
-        std::printf("  spurt %s\n", shortest(m.spurt).c_str());
+        for (const AbilityField& a : kAbilityFields)
+            std::printf("  %s %s\n", a.name, shortest(m.abilities.*a.value).c_str());
     }
     return anyBroken ? kExitBadInput : kExitOk;
 }

@@ -10,7 +10,7 @@ void resetRecords(GameState& g) {
     g.week = kNoCareer;
     g.wins = 0;
     g.races = 0;
-    g.topSpeed = g.stamina = g.acceleration = g.spurt = 0;
+    setAbilities(g, {});
     g.condition = 0;
     g.conditionTrend = 0;
     g.demoMode = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "state/abilities.h"
 #include "state/sounds.h"
 
 namespace pekorina {
@@ -18,9 +19,9 @@ struct GameState {
     // Settings and mode
     std::string appDir;   // where registration files and the home-made dam are kept; ends in '/'
     std::string dataDir;  // where the music and cues are read; ends in '/'
-    std::int16_t musicOff = 0;  // 1 while the music menu is set to off
+    std::int16_t musicOff = 0;       // 1 while the music menu is set to off
     Track musicTrack = Track::Open;  // the track the game is in
-    std::int16_t demoMode = 0;  // 1 while the demo race runs
+    std::int16_t demoMode = 0;       // 1 while the demo race runs
 
     // Breeding
     std::string damCode;       // 45 digits: fifteen ancestor numbers

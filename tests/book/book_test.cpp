@@ -207,7 +207,7 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     const BookMouse& dam = mice[0];
     EXPECT_EQ(dam.name, "ハヤテ");
     EXPECT_EQ(dam.pedigree, first.g.pedigreeCode);
-    EXPECT_EQ(dam.topSpeed, first.g.topSpeed);
+    EXPECT_EQ(dam.abilities.topSpeed, first.g.topSpeed);
     EXPECT_EQ(dam.races, static_cast<int>(first.g.races));
     EXPECT_EQ(dam.generation, 1);
     EXPECT_EQ(dam.damMouse, 0);

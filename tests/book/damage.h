@@ -74,7 +74,7 @@ inline void writeGoodBook(const std::string& path) {
     RegisteredMouse m;
     m.name = "ハヤテ";
     m.sire = 3;
-    m.topSpeed = 16;
+    m.abilities.topSpeed = 16;
     book.importMouse(m);
 }
 

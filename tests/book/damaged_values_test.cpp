@@ -67,7 +67,7 @@ class DamagedValues : public ::testing::Test {
         RegisteredMouse other;
         other.name = "よそのチュウ";
         other.sire = 3;
-        other.topSpeed = 12;
+        other.abilities.topSpeed = 12;
         ASSERT_EQ(book.importMouse(other), 2);
         road.name();
         while (road.g.week < 5) road.playWeek();
@@ -264,7 +264,7 @@ TEST_F(DamagedValues, AMouseShowsWhatCanBeReadAndIsNotWrittenOut) {
         {"a name that is no UTF-8", "UPDATE mouse SET name = CAST(x'ff41' AS TEXT) WHERE id = 1",
          [](const BookMouse& m) { return m.name.empty(); }},
         {"abilities 1e300", "UPDATE mouse SET top_speed = 1e300 WHERE id = 1",
-         [](const BookMouse& m) { return m.topSpeed == 0 && m.stamina == 0; }},
+         [](const BookMouse& m) { return m.abilities.topSpeed == 0 && m.abilities.stamina == 0; }},
         {"generation INT_MAX", "UPDATE mouse SET generation = 2147483647 WHERE id = 1",
          [](const BookMouse& m) { return m.generation == 0; }},
         {"rank 9", "UPDATE mouse SET rank = 9 WHERE id = 1",

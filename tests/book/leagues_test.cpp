@@ -17,10 +17,10 @@ RegisteredMouse fileMouse(int i) {
     m.races = 48;
     m.wins = i;
     m.sire = i;
-    m.topSpeed = 16 + (i % 7) * 0.8;
-    m.stamina = 35 + (i * 7 % 11) * 2;
-    m.acceleration = 1.6 + (i % 5) * 0.15;
-    m.spurt = 2 + (i % 4) * 0.6;
+    m.abilities.topSpeed = 16 + (i % 7) * 0.8;
+    m.abilities.stamina = 35 + (i * 7 % 11) * 2;
+    m.abilities.acceleration = 1.6 + (i % 5) * 0.15;
+    m.abilities.spurt = 2 + (i % 4) * 0.6;
     return m;
 }
 

@@ -16,10 +16,7 @@ RegisteredMouse readMouse(const std::string& name, double topSpeed) {
     RegisteredMouse m;
     m.name = name;
     m.sire = 3;
-    m.topSpeed = topSpeed;
-    m.stamina = 40.25;
-    m.acceleration = 1.8;
-    m.spurt = 2;
+    m.abilities = {topSpeed, 40.25, 1.8, 2};
     return m;
 }
 
@@ -64,7 +61,7 @@ TEST(Travel, AMouseComesIntoTheBookOnceHoweverOftenItArrives) {
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(book.mouse(added[0])->name, "ソヨカゼ");
     EXPECT_TRUE(book.mouse(added[0])->imported);
-    EXPECT_DOUBLE_EQ(book.mouse(added[1])->topSpeed, 16.9);
+    EXPECT_DOUBLE_EQ(book.mouse(added[1])->abilities.topSpeed, 16.9);
     EXPECT_TRUE(admitArrivals(book, arrivals).empty());
     EXPECT_EQ(book.mice().size(), 3u);
 }

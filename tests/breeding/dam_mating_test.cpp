@@ -105,6 +105,15 @@ TEST(Charts, RowsNameTheAncestorsOfTheirPositions) {
               (std::vector<LineMark>{LineMark::Sire, LineMark::Dam, LineMark::Sire}));
 }
 
+TEST(Charts, AMouseKnownByItsSireAloneShowsTheSireOnly) {
+    for (int sire : {32, -1}) {
+        const std::vector<ChartRow> rows = sireOnlyChartRows(sire);
+        ASSERT_EQ(rows.size(), 15u);
+        EXPECT_EQ(rows[0].name, sire < 0 ? std::string() : ancestorTable[32].ancestorName) << sire;
+        for (std::size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(rows[r].name, "") << r;
+    }
+}
+
 TEST(Mating, CountCommentAndRedNames) {
     // Sire 0: 000 001 002 004 005 003 006 007; sire 27 carries 009 at groups 3 and 6.
     struct Case {
@@ -167,6 +176,19 @@ TEST(Mating, ButtonAndPagePickTheSire) {
     EXPECT_EQ(
         fullChartRows(std::string(sireCatalogue[32].sireCode) + "000000000000000000000")[0].name,
         "ホワイトチュトーン");
+}
+
+TEST(SireCatalogue, EveryButtonOfEveryPageHoldsASireAndNoOtherDoes) {
+    const struct {
+        int page, button;
+        bool sire;
+    } cases[] = {{0, 0, true},
+                 {kSirePages - 1, kSiresPerPage - 1, true},
+                 {0, -1, false},
+                 {0, kSiresPerPage, false},
+                 {kSirePages, 0, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sireOnButton(c.page, c.button), c.sire) << c.page << " " << c.button;
 }
 
 TEST(SireCatalogue, PagesWrapBothWays) {

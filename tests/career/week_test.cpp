@@ -55,7 +55,7 @@ TEST(WeekView, CalendarCaptionsAndDistance) {
         EXPECT_EQ(v.days, c.days);
         EXPECT_EQ(v.race, c.race);
         EXPECT_EQ(g.raceDistance, c.distance);
-        EXPECT_EQ(v.raceHeld, c.distance != 3);
+        EXPECT_EQ(v.raceHeld, c.distance != kNoRaceThisWeek);
         EXPECT_EQ(v.rankLetter, c.letter);
         EXPECT_EQ(v.nameCaption, "ハヤテのランク");
     }
@@ -128,6 +128,22 @@ TEST(AdvanceWeek, ResumesMusicOnceAndRetiresAfterTheLastWeek) {
         if (c.next != WeekEnd::NoCareer) {
             EXPECT_EQ(g.resumeMusic, 0);
         }
+    }
+}
+
+TEST(WeekView, TheDateStandsPlainInAList) {
+    const struct {
+        int week;
+        const char* sentence;
+        const char* plain;
+    } cases[] = {
+        {0, " 1月  1週です", "1月  1週"},
+        {39, " 10月  4週です", "10月  4週"},
+        {47, " 12月  4週です", "12月  4週"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dateLine(c.week), c.sentence) << c.week;
+        EXPECT_EQ(dateLine(c.week, DateForm::Plain), c.plain) << c.week;
     }
 }
 

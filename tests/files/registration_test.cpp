@@ -59,10 +59,10 @@ TEST(RegistrationFile, WritesTheExactBytesAndReadsThemBackCutToOneDecimal) {
     EXPECT_EQ(m.name, "ソ表チュウ");
     EXPECT_EQ(recordText(m), " 48戦  20勝");
     EXPECT_EQ(m.sireName, "ウイニンチュウチケット");
-    EXPECT_DOUBLE_EQ(m.topSpeed, 1.5);
-    EXPECT_DOUBLE_EQ(m.stamina, 9.8);
-    EXPECT_DOUBLE_EQ(m.acceleration, 0.0);
-    EXPECT_DOUBLE_EQ(m.spurt, 2.6);
+    EXPECT_DOUBLE_EQ(m.abilities.topSpeed, 1.5);
+    EXPECT_DOUBLE_EQ(m.abilities.stamina, 9.8);
+    EXPECT_DOUBLE_EQ(m.abilities.acceleration, 0.0);
+    EXPECT_DOUBLE_EQ(m.abilities.spurt, 2.6);
 }
 
 TEST(RegistrationFile, TheLargestAbilityAndTheLastRowsReadBack) {
@@ -74,7 +74,7 @@ TEST(RegistrationFile, TheLargestAbilityAndTheLastRowsReadBack) {
     ASSERT_TRUE(writeRegistrationFile(g).ok());
     RegisteredMouse m;
     ASSERT_TRUE(readRegistrationFile(app.file("チュウ.prv"), m).ok());
-    EXPECT_DOUBLE_EQ(m.topSpeed, 3276.7);
+    EXPECT_DOUBLE_EQ(m.abilities.topSpeed, 3276.7);
     EXPECT_EQ(m.sireName, "");  // rows 147..160 are nameless
 }
 
@@ -126,7 +126,7 @@ TEST(RegistrationFile, AbilitiesReadOnlyAsWholeNumbersFrom0To32767) {
         const FileResult r = parseRegistrationFile(c.bytes, m);
         ASSERT_EQ(r.ok(), c.ok) << r.message;
         if (c.ok) {
-            EXPECT_DOUBLE_EQ(m.topSpeed, c.topSpeed);
+            EXPECT_DOUBLE_EQ(m.abilities.topSpeed, c.topSpeed);
         } else {
             EXPECT_FALSE(r.message.empty());
         }
@@ -266,10 +266,10 @@ TEST(RegistrationFile, OlderLayoutReadsHexNumbersCheckedByLineLengthsInCharacter
     EXPECT_EQ(m.name, "古チュウ");
     EXPECT_EQ(m.sireName, kUnknownSire);
     EXPECT_EQ(recordText(m), " 30戦  9勝");
-    EXPECT_DOUBLE_EQ(m.topSpeed, 3.0);
-    EXPECT_DOUBLE_EQ(m.stamina, 1.0);
-    EXPECT_DOUBLE_EQ(m.acceleration, 0.0);
-    EXPECT_DOUBLE_EQ(m.spurt, 25.5);
+    EXPECT_DOUBLE_EQ(m.abilities.topSpeed, 3.0);
+    EXPECT_DOUBLE_EQ(m.abilities.stamina, 1.0);
+    EXPECT_DOUBLE_EQ(m.abilities.acceleration, 0.0);
+    EXPECT_DOUBLE_EQ(m.abilities.spurt, 25.5);
 }
 
 TEST(RegistrationFile, BrokenFiles) {

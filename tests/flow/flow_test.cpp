@@ -180,7 +180,7 @@ TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
     r.namedFoal();
     for (int w = 0; w < kCareerWeeks; ++w) {
         ASSERT_EQ(r.flow.phase(), Phase::Week) << w;
-        r.flow.train(-1);  // no option chosen: strong training
+        r.flow.train(kNoTrainingChosen);  // counts as strong training
     }
     EXPECT_EQ(r.g.week, kCareerWeeks);
     EXPECT_EQ(r.flow.phase(), Phase::Retirement);

@@ -14,8 +14,9 @@ inline std::string dump(const League& l) {
                     std::to_string(l.rounds) + "\n";
     for (const LeagueEntrant& e : l.entrants) {
         s += e.mouse.name + " " + std::to_string(e.bookMouse);
-        for (double v : {e.mouse.topSpeed, e.mouse.stamina, e.mouse.acceleration, e.mouse.spurt,
-                         e.rating.mu, e.rating.sigma})
+        for (double v :
+             {e.mouse.abilities.topSpeed, e.mouse.abilities.stamina, e.mouse.abilities.acceleration,
+              e.mouse.abilities.spurt, e.rating.mu, e.rating.sigma})
             s += " " + shortest(v);
         for (long v : {long(e.races), long(e.wins), long(e.topThree), e.placeSum, long(e.satOut)})
             s += " " + std::to_string(v);

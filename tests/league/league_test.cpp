@@ -21,10 +21,10 @@ League leagueOf(int entrants, std::uint64_t seed = 7) {
     for (int i = 0; i < entrants; ++i) {
         LeagueEntrant e;
         e.mouse.name = "リーグ" + std::to_string(i);
-        e.mouse.topSpeed = 16 + (i % 7) * 0.8;
-        e.mouse.stamina = 35 + (i * 7 % 11) * 2;
-        e.mouse.acceleration = 1.6 + (i % 5) * 0.15;
-        e.mouse.spurt = 2 + (i % 4) * 0.6;
+        e.mouse.abilities.topSpeed = 16 + (i % 7) * 0.8;
+        e.mouse.abilities.stamina = 35 + (i * 7 % 11) * 2;
+        e.mouse.abilities.acceleration = 1.6 + (i % 5) * 0.15;
+        e.mouse.abilities.spurt = 2 + (i % 4) * 0.6;
         l.entrants.push_back(e);
     }
     return l;

@@ -24,10 +24,8 @@ struct LongRace {
         std::array<RegisteredMouse, kPrivateEntries> mice;
         for (int s = 0; s < kPrivateEntries; ++s)
             mice[s] = {.name = "オッズ" + std::to_string(s),
-                       .topSpeed = 18 + 0.5 * s,
-                       .stamina = 45,
-                       .acceleration = 2,
-                       .spurt = 3};
+                       .abilities = {
+                           .topSpeed = 18 + 0.5 * s, .stamina = 45, .acceleration = 2, .spurt = 3}};
         setUpPrivateRace(g, f, mice, 2);
     }
 };

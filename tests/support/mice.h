@@ -32,10 +32,7 @@ inline GameState& putMouse(GameState& g, const Mouse& m) {
     g.conditionTrend = static_cast<std::int16_t>(m.conditionTrend);
     g.races = m.races;
     g.wins = m.wins;
-    g.topSpeed = m.topSpeed;
-    g.stamina = m.stamina;
-    g.acceleration = m.acceleration;
-    g.spurt = m.spurt;
+    setAbilities(g, abilitiesOf(m));
     g.pedigreeCode = m.pedigreeCode;
     return g;
 }

@@ -48,8 +48,7 @@ QString nameOfAncestor(int number) {
 }
 
 QString dateOf(int week) {
-    QString d = QString::fromStdString(dateLine(week));
-    return d.left(d.size() - 2).trimmed();  // without "です"
+    return QString::fromStdString(dateLine(week, DateForm::Plain));
 }
 
 // The dam's words for a mouse whose dam the book does not hold.
@@ -141,21 +140,15 @@ void BookPageWindow::refresh() {
     if (!mouse_.pedigree.empty()) {
         chart_->setRows(fullChartRows(mouse_.pedigree));
     } else {
-        // A mouse from another player's file is known by its sire alone.
-        std::vector<ChartRow> rows = fullChartRows(std::string(45, '0'));
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            rows[r].name = r == 0 && mouse_.sire >= 0
-                               ? std::string(ancestorAt(mouse_.sire).ancestorName)
-                               : std::string();
-        chart_->setRows(rows);
+        chart_->setRows(sireOnlyChartRows(mouse_.sire));
     }
 
     name_->setText(QString::fromStdString(mouse_.name));
-    const QString generation = mouse_.generation > 0
+    const QString generation = mouse_.generationKnown()
                                    ? QStringLiteral("第%1世代").arg(mouse_.generation)
                                    : QStringLiteral("よそのチュウ");
-    const QString rank = mouse_.rank >= 0 ? QString::fromStdString(rankLetter(mouse_.rank))
-                                          : QString::fromUtf8(kUnknown);
+    const QString rank = mouse_.rankKnown() ? QString::fromStdString(rankLetter(mouse_.rank))
+                                            : QString::fromUtf8(kUnknown);
     QString record = QStringLiteral("%1　ランク%2　%3戦%4勝")
                          .arg(generation, rank)
                          .arg(mouse_.races)
@@ -163,10 +156,10 @@ void BookPageWindow::refresh() {
     if (rating) record += QStringLiteral("　レーティング %1").arg(standing(*rating), 0, 'f', 1);
     record_->setText(record);
     abilities_->setText(QStringLiteral("スピード %1　スタミナ %2\n加速 %3　末脚 %4")
-                            .arg(mouse_.topSpeed, 0, 'f', 2)
-                            .arg(mouse_.stamina, 0, 'f', 2)
-                            .arg(mouse_.acceleration, 0, 'f', 2)
-                            .arg(mouse_.spurt, 0, 'f', 2));
+                            .arg(mouse_.abilities.topSpeed, 0, 'f', 2)
+                            .arg(mouse_.abilities.stamina, 0, 'f', 2)
+                            .arg(mouse_.abilities.acceleration, 0, 'f', 2)
+                            .arg(mouse_.abilities.spurt, 0, 'f', 2));
     origin_->setText(
         mouse_.imported
             ? QStringLiteral("登録ファイルから　%1").arg(QString::fromStdString(mouse_.recordedAt))
@@ -216,8 +209,8 @@ void BookPageWindow::refresh() {
     replay_->setEnabled((!races_.empty() || !leagueRaces_.empty()) && !gameRuns);
     replay_->setToolTip(gameRuns ? QString::fromUtf8(kReplayWaits) : QString());
     dam_->setEnabled(!mouse_.pedigree.empty());
-    register_->setEnabled(mouse_.sire >= 0);
-    findChild<QPushButton*>(QStringLiteral("comCODE"))->setEnabled(mouse_.sire >= 0);
+    register_->setEnabled(mouse_.sireKnown());
+    findChild<QPushButton*>(QStringLiteral("comCODE"))->setEnabled(mouse_.sireKnown());
 }
 
 QString BookPageWindow::caption() const {

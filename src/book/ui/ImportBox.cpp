@@ -126,11 +126,13 @@ void ImportBox::fill() {
         ++read;
         if (a.isNew()) ++fresh;
         table_->setItem(r, Name, cell(qs(a.mouse.name)));
-        const double abilities[] = {a.mouse.topSpeed, a.mouse.stamina, a.mouse.acceleration,
-                                    a.mouse.spurt};
-        for (int k = 0; k < 4; ++k)
-            table_->setItem(r, TopSpeed + k,
-                            cell(QString::number(abilities[k], 'f', 1), Qt::AlignRight));
+        for (int k = 0; k < kAbilityCount; ++k)
+            table_->setItem(
+                r, TopSpeed + k,
+                cell(QString::number(
+                         a.mouse.abilities.*kAbilityFields[static_cast<std::size_t>(k)].value, 'f',
+                         1),
+                     Qt::AlignRight));
         table_->setItem(r, State, cell(state));
         if (!a.isNew()) table_->item(r, State)->setForeground(QColor(0x60, 0x60, 0x60));
     }

@@ -51,13 +51,13 @@ double key(const BookMouse& m, const std::map<std::int64_t, Rating>& ratings, in
         case StudBookModel::Rank:
             return m.rank;
         case StudBookModel::TopSpeed:
-            return m.topSpeed;
+            return m.abilities.topSpeed;
         case StudBookModel::Stamina:
-            return m.stamina;
+            return m.abilities.stamina;
         case StudBookModel::Acceleration:
-            return m.acceleration;
+            return m.abilities.acceleration;
         case StudBookModel::Spurt:
-            return m.spurt;
+            return m.abilities.spurt;
         default:
             return 0;
     }
@@ -170,22 +170,23 @@ QVariant StudBookModel::data(const QModelIndex& index, int role) const {
         case Name:
             return QString::fromStdString(m.name);
         case Generation:
-            return m.generation > 0 ? QString::number(m.generation) : QString::fromUtf8(kUnknown);
+            return m.generationKnown() ? QString::number(m.generation)
+                                       : QString::fromUtf8(kUnknown);
         case Races:
             return m.races;
         case Wins:
             return m.wins;
         case Rank:
-            return m.rank >= 0 ? QString::fromStdString(rankLetter(m.rank))
-                               : QString::fromUtf8(kUnknown);
+            return m.rankKnown() ? QString::fromStdString(rankLetter(m.rank))
+                                 : QString::fromUtf8(kUnknown);
         case TopSpeed:
-            return ability(m.topSpeed);
+            return ability(m.abilities.topSpeed);
         case Stamina:
-            return ability(m.stamina);
+            return ability(m.abilities.stamina);
         case Acceleration:
-            return ability(m.acceleration);
+            return ability(m.abilities.acceleration);
         case Spurt:
-            return ability(m.spurt);
+            return ability(m.abilities.spurt);
         case Standing: {
             const auto r = ratings_.find(m.id);
             return r == ratings_.end() ? QString() : QString::number(standing(r->second), 'f', 1);

@@ -56,10 +56,10 @@ void SireCatalogue::refresh() {
     const int page = game_.state.sirePage;
     page_->setText(QString::fromStdString(sirePageCaption(page)));
     for (int i = 0; i < kSiresPerPage; ++i) {
-        const int row = sireRowOf(page, i);
         QString name;
-        if (row >= 0 && row < kSireCount)
-            name = QString::fromUtf8(sireCatalogue[static_cast<std::size_t>(row)].sireName);
+        if (sireOnButton(page, i))
+            name = QString::fromUtf8(
+                sireCatalogue[static_cast<std::size_t>(sireRowOf(page, i))].sireName);
         // A button caption would take "&" for an access key.
         sires_[static_cast<std::size_t>(i)]->setText(name.replace(u'&', QStringLiteral("&&")));
     }

@@ -40,14 +40,14 @@ class WeekWindow : public GameWindow {
         auto* frame = new QGroupBox(QStringLiteral("調教内容を決めて下さい"), this);
         frame->setObjectName(QStringLiteral("Frame1"));
         frame->setGeometry(6, 70, 250, 66);
-        const char* captions[] = {"強めの調教", "普通の調教", "軽めの調教", "休養"};
         // Strong and normal in the left column, light and rest in the right one.
         const QPoint places[] = {{10, 20}, {10, 42}, {132, 20}, {132, 42}};
-        for (int i = 0; i < 4; ++i) {
-            auto* option = new QRadioButton(QString::fromUtf8(captions[i]), frame);
-            option->setObjectName(QStringLiteral("optTYOKYO(%1)").arg(i));
-            option->setGeometry(QRect(places[i], QSize(112, 20)));
-            options_[i] = option;
+        for (const TrainingOption& o : kTrainingOptions) {
+            auto* option = new QRadioButton(QString::fromUtf8(o.caption), frame);
+            option->setObjectName(
+                QStringLiteral("optTYOKYO(%1)").arg(static_cast<int>(o.training)));
+            option->setGeometry(QRect(places[o.training], QSize(112, 20)));
+            options_[static_cast<std::size_t>(o.training)] = option;
         }
         options_[kRest]->setChecked(true);
 
@@ -106,11 +106,11 @@ class WeekWindow : public GameWindow {
         label->adjustSize();
     }
 
-    // The option chosen, or -1 when none is (the rules say what that means).
+    // The option chosen, or kNoTrainingChosen when none is (the rules say what that means).
     int chosenOption() const {
         for (int i = 0; i < static_cast<int>(options_.size()); ++i)
             if (options_[static_cast<std::size_t>(i)]->isChecked()) return i;
-        return -1;
+        return kNoTrainingChosen;
     }
 
     Game& game_;
@@ -119,7 +119,7 @@ class WeekWindow : public GameWindow {
     QLabel* name_;
     QLabel* rank_;
     QLabel* mood_;
-    std::array<QRadioButton*, 4> options_{};
+    std::array<QRadioButton*, kTrainingOptions.size()> options_{};
     QPushButton* raceButton_;
     QPushButton* trainButton_;
     RunningMouse* mouse_;

@@ -86,7 +86,8 @@ QVariant EntrantChoiceModel::data(const QModelIndex& index, int role) const {
         case Name:
             return QString::fromStdString(m.name);
         case Generation:
-            return m.generation > 0 ? QString::number(m.generation) : QString::fromUtf8(kUnknown);
+            return m.generationKnown() ? QString::number(m.generation)
+                                       : QString::fromUtf8(kUnknown);
         case Races:
             return m.races;
         case Wins:

@@ -269,10 +269,7 @@ void LeagueWindow::start() {
         e.mouse.races = m.races;
         e.mouse.wins = m.wins;
         e.mouse.sire = m.sire;
-        e.mouse.topSpeed = m.topSpeed;
-        e.mouse.stamina = m.stamina;
-        e.mouse.acceleration = m.acceleration;
-        e.mouse.spurt = m.spurt;
+        e.mouse.abilities = m.abilities;
         e.bookMouse = m.id;
         // Each mouse starts from the rating it ended its last league with.
         if (const auto r = choice_.ratings().find(m.id); r != choice_.ratings().end())

@@ -281,19 +281,20 @@ class BookPicker : public QDialog {
                 table_->setItem(r, column, item);
             };
             put(0, qs(m.name), Qt::AlignLeft);
-            put(1, m.rank >= 0 ? qs(rankLetter(m.rank)) : QStringLiteral("－"), Qt::AlignCenter);
-            const double shown[] = {entry.topSpeed, entry.stamina, entry.acceleration, entry.spurt};
-            for (int k = 0; k < 4; ++k)
-                put(2 + k, readable ? QString::number(shown[k], 'f', 1) : QString(),
+            put(1, m.rankKnown() ? qs(rankLetter(m.rank)) : QStringLiteral("－"), Qt::AlignCenter);
+            for (int k = 0; k < kAbilityCount; ++k)
+                put(2 + k,
+                    readable
+                        ? QString::number(
+                              entry.abilities.*kAbilityFields[static_cast<std::size_t>(k)].value,
+                              'f', 1)
+                        : QString(),
                     Qt::AlignRight);
             bool isEntered = false;
             for (int slot = 0; slot < entered && readable; ++slot) {
                 const Runner& runner = game.field.runners[static_cast<std::size_t>(slot)];
-                isEntered =
-                    isEntered ||
-                    (runner.name == entry.name && runner.topSpeed == entry.topSpeed &&
-                     runner.stamina == entry.stamina && runner.acceleration == entry.acceleration &&
-                     runner.spurt == entry.spurt);
+                isEntered = isEntered ||
+                            (runner.name == entry.name && abilitiesOf(runner) == entry.abilities);
             }
             put(6, isEntered ? QStringLiteral("登録済み") : QString(), Qt::AlignLeft);
         }

@@ -360,7 +360,7 @@ TEST(KeepsFlow, TheStudBookSortsByEachColumn) {
             RegisteredMouse m;
             m.name = std::string(1, static_cast<char>('A' + i % 26));
             m.wins = i % 7;
-            m.topSpeed = (i * 37) % 101;
+            m.abilities.topSpeed = (i * 37) % 101;
             m.sire = 1;
             ASSERT_NE(t.game.book->importMouse(m), 0);
         }
@@ -388,7 +388,7 @@ TEST(KeepsFlow, TheStudBookSortsByEachColumn) {
                     ASSERT_LT(a.id, b.id);
                 }
             } else if (c.column == ui::StudBookModel::TopSpeed) {
-                ASSERT_LE(a.topSpeed, b.topSpeed);
+                ASSERT_LE(a.abilities.topSpeed, b.abilities.topSpeed);
             } else {
                 ASSERT_LE(a.name, b.name);
             }

@@ -28,10 +28,10 @@ std::vector<BookMouse> nineMice() {
         m.races = (i * 5) % 7 + 8;  // 8..14: 10 sorts after 9 only as a number
         m.wins = i % 4;
         m.rank = i % 5 - 1;
-        m.topSpeed = 9.5 + (i * 7) % 6;
-        m.stamina = (i * 4) % 5 + 0.25;
-        m.acceleration = i % 2 ? 1.5 : 10;
-        m.spurt = 2.0 - (i * 2) % 5;
+        m.abilities.topSpeed = 9.5 + (i * 7) % 6;
+        m.abilities.stamina = (i * 4) % 5 + 0.25;
+        m.abilities.acceleration = i % 2 ? 1.5 : 10;
+        m.abilities.spurt = 2.0 - (i * 2) % 5;
         mice.push_back(m);
     }
     return mice;
@@ -59,10 +59,12 @@ TEST(StudBookModel, SortsByEveryColumnBothWaysKeepingTiesInOrder) {
         {StudBookModel::Races, {}, [](const BookMouse& m) { return m.races; }},
         {StudBookModel::Wins, {}, [](const BookMouse& m) { return m.wins; }},
         {StudBookModel::Rank, {}, [](const BookMouse& m) { return m.rank; }},
-        {StudBookModel::TopSpeed, {}, [](const BookMouse& m) { return m.topSpeed; }},
-        {StudBookModel::Stamina, {}, [](const BookMouse& m) { return m.stamina; }},
-        {StudBookModel::Acceleration, {}, [](const BookMouse& m) { return m.acceleration; }},
-        {StudBookModel::Spurt, {}, [](const BookMouse& m) { return m.spurt; }},
+        {StudBookModel::TopSpeed, {}, [](const BookMouse& m) { return m.abilities.topSpeed; }},
+        {StudBookModel::Stamina, {}, [](const BookMouse& m) { return m.abilities.stamina; }},
+        {StudBookModel::Acceleration,
+         {},
+         [](const BookMouse& m) { return m.abilities.acceleration; }},
+        {StudBookModel::Spurt, {}, [](const BookMouse& m) { return m.abilities.spurt; }},
         {StudBookModel::Standing,
          {},
          [](const BookMouse& m) {

@@ -29,10 +29,10 @@ void putMiceInTheBook(Book& book) {
         RegisteredMouse m;
         m.name = "チュウ" + std::to_string(i + 1);
         m.sire = i % 5;
-        m.topSpeed = 15 + 0.3 * i;
-        m.stamina = 38 + i;
-        m.acceleration = 1.6 + 0.05 * i;
-        m.spurt = 1.8 + 0.05 * i;
+        m.abilities.topSpeed = 15 + 0.3 * i;
+        m.abilities.stamina = 38 + i;
+        m.abilities.acceleration = 1.6 + 0.05 * i;
+        m.abilities.spurt = 1.8 + 0.05 * i;
         ASSERT_NE(importOnce(book, m), 0);
     }
 }

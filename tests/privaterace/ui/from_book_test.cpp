@@ -38,10 +38,7 @@ TEST(PrivateRaceFromBook, SixMiceOfTheBookReachTheNewspaper) {
         RegisteredMouse m;
         m.name = names[i];
         m.sire = 1;
-        m.topSpeed = 10.87 + i;
-        m.stamina = 20;
-        m.acceleration = 1;
-        m.spurt = 2;
+        m.abilities = {10.87 + i, 20, 1, 2};
         ASSERT_GT(t.game.book->importMouse(m), 0);
     }
 

@@ -46,11 +46,9 @@ void newspaperWithOneStrongMouse(TestGame& t) {
     std::array<RegisteredMouse, kPrivateEntries> mice;
     for (int s = 0; s < kPrivateEntries; ++s)
         mice[s] = {.name = "ヘイボン" + std::to_string(s),
-                   .topSpeed = 15,
-                   .stamina = 35,
-                   .acceleration = 1.8,
-                   .spurt = 2.5};
-    mice[3] = {.name = "ツヨシ", .topSpeed = 24, .stamina = 60, .acceleration = 3, .spurt = 4.5};
+                   .abilities = {.topSpeed = 15, .stamina = 35, .acceleration = 1.8, .spurt = 2.5}};
+    mice[3] = {.name = "ツヨシ",
+               .abilities = {.topSpeed = 24, .stamina = 60, .acceleration = 3, .spurt = 4.5}};
     setUpPrivateRace(t.game.state, t.game.field, mice, 1);
     t.game.flow.showForecast();
 }
