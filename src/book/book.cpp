@@ -562,18 +562,6 @@ std::int64_t insertMouse(sql::Connection& db, const BookMouse& m) {
     return db.lastInsertId();
 }
 
-// Runs `write` as one transaction of the book; false when anything in it failed.
-template <class F>
-bool writeAll(Book& book, F&& write) {
-    try {
-        Book::Batch batch(book);
-        write();
-        return batch.commit();
-    } catch (const sql::Error&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 // --- Opening ------------------------------------------------------------------------------------

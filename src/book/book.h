@@ -222,6 +222,18 @@ class Book {
     bool careerChanged_ = false;
 };
 
+// Runs `write` as one transaction of the book; false when anything in it failed.
+template <class F>
+bool writeAll(Book& book, F&& write) {
+    try {
+        Book::Batch batch(book);
+        write();
+        return batch.commit();
+    } catch (const sql::Error&) {
+        return false;
+    }
+}
+
 // The text of a race of the week's caption the stud book keeps: "今週のレースは短距離戦です" gives
 // "短距離戦".
 std::string raceCaption(const std::string& weekRace);

@@ -16,17 +16,6 @@ struct LeagueShelf {
 
 namespace {
 
-template <class F>
-bool writeAll(Book& book, F&& write) {
-    try {
-        Book::Batch batch(book);
-        write();
-        return batch.commit();
-    } catch (const sql::Error&) {
-        return false;
-    }
-}
-
 std::string nowText() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};

@@ -68,9 +68,7 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
                     "--runs must be a whole number from 1 to 10000000",
                     "--runs needs a number of foals")
             .noting(o.runsGiven),
-        wholeOption("--seed", o.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
-                    "--seed must be a whole number from 0 to 18446744073709551615")
-            .noting(o.seedGiven),
+        seedOption(o.seed, o.seedGiven),
         flagOption("--json", o.json),
     };
     std::vector<std::string> operands;

@@ -29,7 +29,6 @@ namespace {
 
 constexpr long kDefaultRounds = 10;
 constexpr long kMaxRounds = 100'000;
-constexpr long kMaxJobs = 1024;
 
 struct Options {
     long rounds = kDefaultRounds;
@@ -56,11 +55,8 @@ int parseOptions(const std::vector<std::string>& args, Options& o, int& distance
         wholeOption("--rounds", o.rounds, 1L, kMaxRounds,
                     "--rounds must be a whole number from 1 to " + std::to_string(kMaxRounds)),
         textOption("--distance", o.distance, distanceRefusal),
-        wholeOption("--seed", o.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
-                    "--seed must be a whole number from 0 to 18446744073709551615")
-            .noting(o.seedGiven),
-        wholeOption("--jobs", o.jobs, 1L, kMaxJobs,
-                    "--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs)),
+        seedOption(o.seed, o.seedGiven),
+        jobsOption(o.jobs),
         flagOption("--json", o.json),
         textOption("--db", o.db, "--db takes a file"),
         textOption("--mice", o.mice, "--mice takes the book's mouse numbers, as ID,ID,...")

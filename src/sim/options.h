@@ -1,7 +1,9 @@
 #pragma once
 // The command line of a subcommand: its options, each maybe with a value, and its operands.
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +44,20 @@ Option wholeOption(std::string_view name, T& out, T lo, T hi, const std::string&
         return v.empty() ? refusal : refusal + ": " + v;
     };
     return o;
+}
+
+// --seed S: the seed of a run's random streams, any 64-bit number; `given` tells whether it was.
+inline Option seedOption(std::uint64_t& seed, bool& given) {
+    return wholeOption("--seed", seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
+                       "--seed must be a whole number from 0 to 18446744073709551615")
+        .noting(given);
+}
+
+// --jobs J: how many threads run the races.
+inline constexpr long kMaxJobs = 1024;
+inline Option jobsOption(long& jobs) {
+    return wholeOption("--jobs", jobs, 1L, kMaxJobs,
+                       "--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs));
 }
 
 // An option whose value is any text, refused as `missing` when there is none.

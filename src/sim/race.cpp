@@ -31,7 +31,6 @@ namespace {
 
 constexpr long kDefaultRuns = 20'000;
 constexpr long kMaxRuns = 10'000'000;
-constexpr long kMaxJobs = 1024;
 constexpr int kTopPlaces = 3;
 
 struct Options {
@@ -55,11 +54,8 @@ int parseOptions(const std::vector<std::string>& args, Options& o) {
                     "--distance must be 0 (short), 1 (middle) or 2 (long)"),
         wholeOption("--runs", o.runs, 1L, kMaxRuns,
                     "--runs must be a whole number from 1 to 10000000"),
-        wholeOption("--seed", o.seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max(),
-                    "--seed must be a whole number from 0 to 18446744073709551615")
-            .noting(o.seedGiven),
-        wholeOption("--jobs", o.jobs, 1L, kMaxJobs,
-                    "--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs)),
+        seedOption(o.seed, o.seedGiven),
+        jobsOption(o.jobs),
         flagOption("--json", o.json),
     };
     if (int status = parseArguments("race", args, options, o.files); status != kExitOk)
