@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -186,6 +187,17 @@ void RunningMouse::showEvent(QShowEvent*) {
 
 void RunningMouse::hideEvent(QHideEvent*) {
     timer_->stop();
+}
+
+void setUpList(QTableView* view, std::initializer_list<int> widths) {
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    // Fixed row heights: nothing is measured row by row, however long the list.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(18);
+    int c = 0;
+    for (int w : widths) view->setColumnWidth(c++, w);
 }
 
 }  // namespace pekorina::ui

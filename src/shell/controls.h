@@ -5,11 +5,13 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "files/safeFile.h"
@@ -48,6 +50,10 @@ QSize clientSize(Win id);
 
 // A command button at a fixed place.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& at);
+
+// A list of rows as the game's windows show them: lines of one fixed height without numbers,
+// nothing to edit or wrap, and the first columns as wide as given. Selection stays the caller's.
+void setUpList(QTableView* view, std::initializer_list<int> widths = {});
 
 // Every label of the game is made here. Its text is plain, never markup: labels show names from
 // other players' files and the player's own, and markup there could load any local file.

@@ -93,9 +93,7 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
     races_view_->setGeometry(kPanelLeft, 90, width, 124);
     races_view_->setHorizontalHeaderLabels(
         {QStringLiteral("日付"), QStringLiteral("レース"), QStringLiteral("着")});
-    races_view_->verticalHeader()->hide();
-    races_view_->verticalHeader()->setDefaultSectionSize(18);
-    races_view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpList(races_view_);
     races_view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     races_view_->setSelectionMode(QAbstractItemView::SingleSelection);
     races_view_->setColumnWidth(0, 62);

@@ -82,13 +82,8 @@ ImportBox::ImportBox(Game& game, std::vector<Arrival> arrivals)
                                        QStringLiteral("スピード"), QStringLiteral("スタミナ"),
                                        QStringLiteral("加速"), QStringLiteral("末脚"),
                                        QStringLiteral("")});
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(18);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpList(table_, {104, 96, 56, 56, 48, 48});
     table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->setWordWrap(false);
-    const int widths[] = {104, 96, 56, 56, 48, 48};
-    for (int c = 0; c < State; ++c) table_->setColumnWidth(c, widths[c]);
     table_->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(table_);
 

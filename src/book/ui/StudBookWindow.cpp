@@ -225,13 +225,9 @@ StudBookWindow::StudBookWindow(Game& game) : game_(game) {
     view_->setGeometry(0, 0, client.width(), client.height() - 30);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setWordWrap(false);
     view_->setAlternatingRowColors(true);
-    view_->verticalHeader()->hide();
-    // Fixed row heights and column widths: nothing is measured row by row, however long the book.
-    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view_->verticalHeader()->setDefaultSectionSize(18);
+    setUpList(view_);
+    // Fixed column widths too: nothing is measured row by row, however long the book.
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     for (int c = 0; c < StudBookModel::Count; ++c) view_->setColumnWidth(c, kColumnWidths[c]);
     view_->horizontalHeader()->setSortIndicatorShown(true);

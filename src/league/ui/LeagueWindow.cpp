@@ -65,21 +65,11 @@ QTableView* makeTable(QWidget* parent, const char* name, QAbstractItemModel* mod
     view->setModel(model);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setWordWrap(false);
     view->setAlternatingRowColors(true);
-    view->verticalHeader()->hide();
-    // Fixed sizes: nothing is measured row by row, however many entrants.
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->verticalHeader()->setDefaultSectionSize(18);
+    setUpList(view);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->horizontalHeader()->setHighlightSections(false);
     return view;
-}
-
-void setWidths(QTableView* view, std::initializer_list<int> widths) {
-    int c = 0;
-    for (int w : widths) view->setColumnWidth(c++, w);
 }
 
 // The races' リプレイ buttons: drawn in their column, pressed by a click there.
@@ -133,7 +123,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     const int sideLeft = page.width() - side;
     choiceView_ = makeTable(choicePage, "lstSHUSSO", &choice_);
     choiceView_->setGeometry(2, 2, sideLeft - 8, page.height());
-    setWidths(choiceView_, {128, 40, 36, 36, 76, 84});
+    setUpList(choiceView_, {128, 40, 36, 36, 76, 84});
     auto* file = makeButton(choicePage, "comFILE", QStringLiteral("登録ファイルを読む"),
                             QRect(sideLeft, 2, side, 24));
     connect(file, &QPushButton::clicked, this, [this] { readFile(); });
@@ -168,7 +158,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     // The standings, sortable by any column.
     standingsView_ = makeTable(nullptr, "lstJUNI", &standings_);
     tabs_->addTab(standingsView_, QStringLiteral("順位"));
-    setWidths(standingsView_, {36, 124, 76, 52, 48, 36, 36, 60, 64});
+    setUpList(standingsView_, {36, 124, 76, 52, 48, 36, 36, 60, 64});
     QHeaderView* sh = standingsView_->horizontalHeader();
     sh->setSortIndicatorShown(true);
     sh->setSortIndicator(StandingsModel::Place, Qt::AscendingOrder);
@@ -179,7 +169,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     // Every race, each with its replay.
     racesView_ = makeTable(nullptr, "lstRACE", &races_);
     tabs_->addTab(racesView_, QStringLiteral("レース"));
-    setWidths(racesView_, {24, 24, 44, 66, 66, 66, 66, 66, 66, 62});
+    setUpList(racesView_, {24, 24, 44, 66, 66, 66, 66, 66, 66, 62});
     racesView_->setItemDelegateForColumn(
         LeagueRacesModel::Replay,
         new ReplayButtons(

@@ -261,14 +261,9 @@ class BookPicker : public QDialog {
                                            QStringLiteral("スピード"), QStringLiteral("スタミナ"),
                                            QStringLiteral("加速"), QStringLiteral("末脚"),
                                            QStringLiteral("")});
-        table_->verticalHeader()->hide();
-        table_->verticalHeader()->setDefaultSectionSize(18);
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setUpList(table_, {120, 44, 64, 64, 56, 56});
         table_->setSelectionBehavior(QAbstractItemView::SelectRows);
         table_->setSelectionMode(QAbstractItemView::SingleSelection);
-        table_->setWordWrap(false);
-        const int widths[] = {120, 44, 64, 64, 56, 56};
-        for (int c = 0; c < 6; ++c) table_->setColumnWidth(c, widths[c]);
         table_->horizontalHeader()->setStretchLastSection(true);
         const int entered = std::clamp<int>(game.state.entryCount, 0, kPrivateEntries);
         for (int r = 0; r < static_cast<int>(mice_.size()); ++r) {
