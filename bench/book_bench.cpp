@@ -15,6 +15,7 @@
 #include "shell/GameRun.h"
 #include "shell/Shell.h"
 #include "support/mice.h"
+#include "flow/flow.h"
 
 namespace pekorina {
 namespace {
@@ -128,7 +129,7 @@ void BM_ResumeCareer(benchmark::State& state) {
     run.start(QCoreApplication::applicationDirPath().toStdString(), folder);
     Shell& shell = run.shell();
     shell.action(Menu::NEW)->trigger();
-    Flow& flow = run.game().flow;
+    Flow& flow = run.game().flow();
     flow.acceptDam();
     flow.pickSire(0);
     flow.confirmMating();

@@ -17,6 +17,7 @@
 #include "shell/BackgroundWork.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
+#include "flow/flow.h"
 
 namespace pekorina {
 namespace {
@@ -61,7 +62,7 @@ NewspaperRun openNewspaper(Windows& w) {
     NewspaperRun run;
     QElapsedTimer clock;
     clock.start();
-    w.game.flow.showForecast();
+    w.game.flow().showForecast();
     qint64 last = clock.nsecsElapsed();
     run.openMs = static_cast<double>(last) / 1e6;
     auto* cell = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblODDS(0)"));
@@ -133,7 +134,7 @@ void BM_NewspaperClosedEarly(benchmark::State& state) {
     double maxCloseMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        w.game.flow.showForecast();
+        w.game.flow().showForecast();
         QEventLoop loop;
         QTimer::singleShot(100, &loop, &QEventLoop::quit);
         loop.exec();

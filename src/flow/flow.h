@@ -43,9 +43,15 @@
 #include "career/career.h"
 #include "files/registration.h"
 #include "flow/acts.h"
+#include "flow/bookActs.h"
+#include "flow/breedingActs.h"
+#include "flow/careerActs.h"
 #include "flow/keeping.h"
+#include "flow/menuActs.h"
 #include "flow/output.h"
 #include "flow/phase.h"
+#include "flow/privateRaceActs.h"
+#include "flow/raceActs.h"
 #include "flow/windows.h"
 #include "privaterace/privateRace.h"
 #include "race/RaceField.h"
@@ -64,7 +70,12 @@ struct ReplayReturn {
     Win window;
 };
 
-class Flow {
+class Flow final : public MenuActs,
+                   public BreedingActs,
+                   public CareerActs,
+                   public RaceActs,
+                   public PrivateRaceActs,
+                   public BookActs {
   public:
     // The Flow works on the game's records and draws from the game's one random source; the
     // pointer may be replaced (a test replays its own numbers).
@@ -78,15 +89,15 @@ class Flow {
     Mode mode() const { return mode_; }
 
     // --- What the windows show, as the Flow last computed it ---------------------------------
-    PedigreeShown pedigreeShown() const { return pedigree_; }
-    const MatingEvaluation& evaluation() const { return evaluation_; }
+    PedigreeShown pedigreeShown() const override { return pedigree_; }
+    const MatingEvaluation& evaluation() const override { return evaluation_; }
     const FoalResult& foal() const { return foal_; }
-    const WeekView& weekView() const { return weekView_; }
-    const Forecast& forecast() const { return forecast_; }
-    const ResultRows& resultRows() const { return results_; }
-    const RegistrationView& registrationView() const { return registration_; }
+    const WeekView& weekView() const override { return weekView_; }
+    const Forecast& forecast() const override { return forecast_; }
+    const ResultRows& resultRows() const override { return results_; }
+    const RegistrationView& registrationView() const override { return registration_; }
     // The sires the breeding report compares, with their dam.
-    const SireComparison& comparison() const { return comparison_; }
+    const SireComparison& comparison() const override { return comparison_; }
     // The race now run (or last run) as it stood at START, to replay it.
     const RaceStart& raceStart() const { return raceStart_; }
     // What a keeper reads: the records, the field of the race last run, where the generator
@@ -98,82 +109,83 @@ class Flow {
 
     // --- The menu -----------------------------------------------------------------------------
     // A new career: the "normal" track and a random dam.
-    bool newGame();
+    bool newGame() override;
     // Ends whatever runs, then the stop cue.
-    bool endCurrentGame();
+    bool endCurrentGame() override;
     // Resets, then the registration window for the first of six mice.
-    bool startPrivateRace();
+    bool startPrivateRace() override;
     // The self-running demo race.
-    bool startDemo();
+    bool startDemo() override;
     // The pedigree of the player's mouse.
-    bool showPedigree();
+    bool showPedigree() override;
     // Back to idle from anywhere: the title track, the records, every window closed (in the
     // game's order), the idle menu. One transition: closing the windows starts nothing.
-    bool resetGame();
+    bool resetGame() override;
     // Takes up a kept career from idle: its records (the career's fields; the folders and the
     // music setting stay), the race field as the last race left it (a new race starts from what
     // the last one left), the generator where it stood, the week window. A career kept at its
     // results goes on as closing them would. False, changing nothing, when the records are none
     // the game could have kept (careerRecordsDamage) or the generator cannot take the state back.
     bool resumeCareer(const GameState& kept, const RaceField& field, Phase phase,
-                      const std::string& randomState);
+                      const std::string& randomState) override;
     // The player says goodbye to the career: the keeper forgets it, and a game in progress ends
     // as endCurrentGame ends it.
-    bool giveUpCareer();
+    bool giveUpCareer() override;
 
     // --- Breeding -----------------------------------------------------------------------------
-    bool drawAnotherDam();
+    bool drawAnotherDam() override;
     // Loads "MData.dat" of the game's folder as the dam; the result's message is for the player
     // when it fails.
-    std::optional<FileResult> takeHomeMadeDam();
+    std::optional<FileResult> takeHomeMadeDam() override;
     // The same from a home-made dam file at `path`, whatever its name.
     std::optional<FileResult> takeHomeMadeDam(const std::string& path);
-    bool showDamPedigree();
-    bool acceptDam();
-    bool previousPage();
-    bool nextPage();
+    bool showDamPedigree() override;
+    bool acceptDam() override;
+    bool previousPage() override;
+    bool nextPage() override;
     // Catalogue button 0..5 of the page on show; a button without a sire does nothing.
-    bool pickSire(int button);
-    bool startOver();
-    bool confirmMating();
-    bool backToCatalogue();
+    bool pickSire(int button) override;
+    bool startOver() override;
+    bool confirmMating() override;
+    bool backToCatalogue() override;
     // The breeding report: the sire on show joins the comparison and the report opens afresh on
     // top; the player stays at the evaluation.
-    bool showBreedingReport();
+    bool showBreedingReport() override;
     // The name test; an accepted name starts the career. The check says what to tell the player.
-    std::optional<NameCheck> nameFoal(const std::string& typed);
-    bool backToMating();
+    std::optional<NameCheck> nameFoal(const std::string& typed) override;
+    bool backToMating() override;
 
     // --- Career -------------------------------------------------------------------------------
     // The week's training: the option as the week window numbers them; any other value counts as
     // strong training.
-    bool train(int option);
-    bool enterRace();
-    bool dismissNewspaper();
-    bool pressStart();
+    bool train(int option) override;
+    bool enterRace() override;
+    bool dismissNewspaper() override;
+    bool pressStart() override;
     // One tick of the race clock (career, private race or demo).
-    bool tick();
-    bool dismissResults();
-    std::optional<FileResult> writeRegistration();
-    std::optional<FileResult> keepAsDam();
+    bool tick() override;
+    bool dismissResults() override;
+    std::optional<FileResult> writeRegistration() override;
+    std::optional<FileResult> keepAsDam() override;
     // The retirement window is done with: the career ends and the game goes back to the title.
-    bool finishCareer();
+    bool finishCareer() override;
 
     // --- Private race -------------------------------------------------------------------------
     // A file picked in the registration window; see readEntryFile.
-    bool pickEntryFile(const std::string& dir, const std::string& fileName, RegisteredMouse& mouse);
+    bool pickEntryFile(const std::string& dir, const std::string& fileName,
+                       RegisteredMouse& mouse) override;
     // A mouse picked from the stud book, as its registration file reads (see entryOf); false when
     // the field is complete.
-    bool pickEntryMouse(const RegisteredMouse& mouse);
-    bool registerEntry(int distance);
+    bool pickEntryMouse(const RegisteredMouse& mouse) override;
+    bool registerEntry(int distance) override;
     bool closeRegistration();
 
     // --- The race on show: replays and the race clock ----------------------------------------
     // What the race window draws: the game's own race, or the replay's records while one runs.
-    const GameState& raceState() const;
-    const RaceField& raceField() const;
+    const GameState& raceState() const override;
+    const RaceField& raceField() const override;
     // A race runs in the race window (career, private race, demo or replay).
-    bool raceRunning() const;
+    bool raceRunning() const override;
     // Runs a kept race again in the race window on its own records (a copy of the kept field and a
     // generator restored to the kept state): the career, the game's field and the game's generator
     // are not touched. `back.window` closes while it runs and shows again at its end, in
@@ -182,34 +194,34 @@ class Flow {
     // which check the phase.
     bool replayRace(const RaceStart& race, ReplayReturn back);
     // The race just run, from its results.
-    bool replayLastRace();
+    bool replayLastRace() override;
     // Every remaining step of the race on show runs at once, the same steps in the same order,
     // up to the one in which the last runner is placed; the race window shows that frame and its
     // clock's next tick ends the race. Only the last crowd cue those steps started is played.
-    bool skipToFinish();
+    bool skipToFinish() override;
     // The race runs on only for runners that can never reach the line (the end-of-race limit
     // will place them).
-    bool waitingOnStuckRunners() const;
+    bool waitingOnStuckRunners() const override;
 
     // --- The stud book: its windows stand beside whatever the game is doing --------------------
-    bool showStudBook();
+    bool showStudBook() override;
     // One mouse's page (the book's id of the mouse).
-    bool showBookPage(std::int64_t mouse);
-    std::int64_t bookMouse() const { return bookMouse_; }
+    bool showBookPage(std::int64_t mouse) override;
+    std::int64_t bookMouse() const override { return bookMouse_; }
     // The mouse on the page has left the book: the page goes and the list shows the book as it is.
-    bool bookMouseDeleted();
+    bool bookMouseDeleted() override;
     // A race of the stud book runs again from the page (or a league race from the league window),
     // back to that window at its end. Only while no game runs (a replay beside a career's windows
     // would invite acts in the middle of it); false, and nothing happens, otherwise or when the
     // race's generator cannot be restored.
-    bool replayBookRace(const RaceStart& race, Win back = Win::KEIREKI);
+    bool replayBookRace(const RaceStart& race, Win back = Win::KEIREKI) override;
 
     // --- The league: its window stands beside whatever the game is doing -----------------------
     // The league window as it stands, or showing the kept league `league` (the book's id).
-    bool showLeague();
-    bool showLeague(std::int64_t league);
+    bool showLeague() override;
+    bool showLeague(std::int64_t league) override;
     // The kept league the window shows when it opens; 0 for none yet.
-    std::int64_t leagueShown() const { return league_; }
+    std::int64_t leagueShown() const override { return league_; }
 
     // --- Windows ------------------------------------------------------------------------------
     // The player closed a window with its close box (or the main window is closing and takes it

@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "flow/flow.h"
+#include "flow/phase.h"
+#include "race/RaceField.h"
+#include "state/GameState.h"
 
 namespace pekorina {
 

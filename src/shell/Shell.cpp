@@ -31,6 +31,7 @@
 #include "shell/controls.h"
 #include "state/folders.h"
 #include "state/tables.h"
+#include "flow/flow.h"
 
 namespace pekorina {
 
@@ -169,7 +170,7 @@ class ChildWindow : public QMdiSubWindow {
         QMdiSubWindow::closeEvent(event);
         event->accept();
         hide();
-        if (!closedByGame_) shell_.game_.flow.windowClosed(id_);
+        if (!closedByGame_) shell_.game_.windowClosed(id_);
     }
 
   private:
@@ -197,13 +198,13 @@ Shell::Shell(Game& game) : game_(game) {
     qApp->installEventFilter(new InputRules(this));
     // Registration files dropped anywhere on the game go to the stud book.
     setAcceptDrops(true);
-    game_.flow.setOutput(this);
+    game_.flow().setOutput(this);
 }
 
 Shell::~Shell() {
     // The program is ending: the children go with the main window, and the Flow hears no more.
-    game_.flow.setOutput(nullptr);
-    game_.flow.setKeeper(nullptr);
+    game_.flow().setOutput(nullptr);
+    game_.flow().setKeeper(nullptr);
     for (auto& w : open_)
         if (w) w->leaveQuietly();
     game_.book = nullptr;
@@ -242,7 +243,7 @@ void Shell::buildMenus() {
     action(Menu::ON)->setChecked(true);
     modeChanged(Mode::Idle);
 
-    Flow& flow = game_.flow;
+    Flow& flow = game_.flow();
     // Leaving a career the book keeps is asked first: はい says goodbye to the mouse for good.
     const QString farewell = QString::fromUtf8(kFarewellQuestion);
     connect(action(Menu::NEW), &QAction::triggered, this, [this, &flow, farewell] {
@@ -311,7 +312,7 @@ StartUp Shell::startUp(const std::string& exeDir, const std::string& bookDir,
     std::filesystem::create_directories(folders.appDir, ec);
     initTables(game_.state, folders);
     const StartUp start = openBook(bookDir.empty() ? game_.state.appDir : bookDir, commandLine);
-    if (start == StartUp::Running) game_.flow.resetGame();
+    if (start == StartUp::Running) game_.menu().resetGame();
     return start;
 }
 
@@ -348,7 +349,7 @@ StartUp Shell::openBook(const std::string& dir, const QStringList& commandLine) 
         const bool changed = book_ && book_->careerChangedElsewhere();
         ui::showMessage(this, QString::fromUtf8(changed ? kCareerChanged : kBookWriteFailed));
     };
-    game_.flow.setKeeper(keeper_.get());
+    game_.flow().setKeeper(keeper_.get());
     // Told once, over the main window, and the game goes on with a fresh book.
     QString told;
     if (o.kind == BookOpening::Kind::MovedAside)
@@ -368,7 +369,7 @@ void Shell::takeCommandLine(const QStringList& args) {
 }
 
 void Shell::resumeCareer() {
-    Flow& flow = game_.flow;
+    Flow& flow = game_.flow();
     if (flow.mode() != Mode::Idle || !book_) return;
     const std::optional<KeptCareer> kept = book_->takeUpCareer();
     if (!kept || kept->status != CareerStatus::InProgress) return;

@@ -11,6 +11,7 @@
 #include "book/book.h"
 #include "book/keeper.h"
 #include "files/tempDir.h"
+#include "flow/flow.h"
 #include "flow/resumable.h"
 #include "state/text.h"
 #include "support/runSim.h"

@@ -21,6 +21,7 @@
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
 #include "support/TestGame.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -64,13 +65,13 @@ TEST(InstalledGame, ReadsItsDataFromTheInstallAndKeepsThePlayersFilesInTheirHome
 
     // A career to its retirement, both files kept.
     t.shell->action(Menu::NEW)->trigger();
-    t.game.flow.conceiveFoal();
+    test::conceiveFoal(t.game);
     auto* name = control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"));
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("ヨゾラ"));
     click(control<QAbstractButton>(t, Win::NAME, QStringLiteral("comOK")));
     g.week = kCareerWeeks;
-    t.game.flow.retire();
+    test::retire(t.game);
     // Each box names the per-user folder on its second line, with a button to open it.
     const QString userFolder = QString::fromStdString(h + "/data/pekorina");
     click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comTR")));

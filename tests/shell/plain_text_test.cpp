@@ -22,6 +22,7 @@
 #include "state/text.h"
 #include "support/TestGame.h"
 #include "support/mice.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -154,7 +155,7 @@ TEST(PlainText, NamesFromFilesShowTheirCharactersAndOpenNothing) {
 
     // The same files read into the stud book through its 登録ファイルを読む: the list and each
     // mouse's page show the names as typed.
-    t.game.flow.dismissResults();
+    t.game.career().dismissResults();
     settle();
     t.shell->action(Menu::BOOK)->trigger();
     auto* book = dynamic_cast<ui::StudBookWindow*>(t.shell->find(Win::MEIKAN));
@@ -197,7 +198,7 @@ TEST(PlainText, ThePlayersNameShowsItsCharactersInTheWeekWindow) {
         SCOPED_TRACE(name.toStdString());
         TestGame t;
         t.shell->action(Menu::NEW)->trigger();
-        t.game.flow.conceiveFoal();
+        test::conceiveFoal(t.game);
         auto* box = control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"));
         ASSERT_NE(box, nullptr);
         box->setText(name);
@@ -220,7 +221,7 @@ TEST(PlainText, EveryLabelOfEveryWindowIsPlainText) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText)
                 << windowRow(id).name << " " << label->objectName().toStdString();
     }
-    t.game.flow.resetGame();
+    t.game.menu().resetGame();
     settle();
 }
 

@@ -19,6 +19,7 @@
 #include "shell/controls.h"
 #include "shell/fonts.h"
 #include "support/TestGame.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -132,9 +133,9 @@ TEST(Shell, ResetTwiceEqualsOnceAndLeavesTheCareerRecords) {
     g.topSpeed = 7;
     g.conditionTrend = -1;
     g.demoMode = 1;
-    t.game.flow.resetGame();
+    t.game.menu().resetGame();
     const GameState once = g;
-    t.game.flow.resetGame();
+    t.game.menu().resetGame();
     EXPECT_EQ(g.week, -1);
     EXPECT_EQ(g.rank, -1);
     EXPECT_EQ(g.topSpeed, 0);
@@ -176,7 +177,7 @@ TEST(Shell, ResetClosesEveryWindowWithoutTakingTheirWaysOut) {
     EXPECT_TRUE(t.shell->workspace()->subWindowList().isEmpty());
     EXPECT_EQ(menuState(*t.shell), kIdleMenu);
     EXPECT_EQ(g.week, -1);
-    EXPECT_EQ(t.game.flow.phase(), Phase::Idle);
+    EXPECT_EQ(t.game.phase(), Phase::Idle);
     EXPECT_EQ(t.midi.played.size() - tracksBefore, 1u);
     EXPECT_EQ(t.lastTrack(), "open");
     EXPECT_EQ(t.cues.played, std::vector<std::string>{"Stop.wav"});  // no fanfare: no race
@@ -188,7 +189,7 @@ TEST(Shell, OnlyThePlayersCloseTakesTheWindowsWayOut) {
     GameState& g = t.game.state;
         g.week = 5;
     g.rank = 1;
-    t.game.flow.showResults();
+    test::showResults(t.game);
     t.shell->frame(Win::KEKA)->close();
     t.shell->close(Win::KEKA);
     test::settle();
@@ -220,7 +221,7 @@ TEST(Shell, ChildWindowsTakeTheirDesignValues) {
     }
     EXPECT_EQ(t.shell->frame(Win::KETO)->pos(), QPoint(0, 0));
     EXPECT_EQ(t.shell->frame(Win::PR)->pos().y(), 0);
-    t.game.flow.resetGame();
+    t.game.menu().resetGame();
     // The stud book is no part of a game: it stays open while games begin and end.
     for (const WindowRow& row : kWindowRows)
         EXPECT_EQ(t.shell->isOpen(row.win), row.role == WindowRole::Beside) << row.name;
@@ -249,7 +250,7 @@ TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
         g.week = 5;
         g.rank = 1;
                 g.resumeMusic = 1;
-        t.game.flow.showResults();
+        test::showResults(t.game);
         t.cues.played.clear();
         t.midi.commands.clear();
 

@@ -21,6 +21,12 @@
 #include "audio/GameSound.h"
 #include "audio/MidiControl.h"
 #include "audio/Music.h"
+#include "flow/bookActs.h"
+#include "flow/breedingActs.h"
+#include "flow/careerActs.h"
+#include "flow/menuActs.h"
+#include "flow/privateRaceActs.h"
+#include "flow/raceActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 
@@ -162,8 +168,8 @@ inline void careerRaceToStart(TestGame& t) {
 inline void careerRaceToResults(TestGame& t) {
     ASSERT_NO_FATAL_FAILURE(careerRaceToStart(t));
     click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
-    t.game.flow.skipToFinish();
-    t.game.flow.tick();
+    t.game.race().skipToFinish();
+    t.game.race().tick();
     settle();
     ASSERT_TRUE(t.shell->isOpen(Win::KEKA));
 }

@@ -20,6 +20,7 @@
 #include "shell/controls.h"
 #include "shell/fonts.h"
 #include "state/text.h"
+#include "flow/bookActs.h"
 
 namespace pekorina::ui {
 
@@ -129,7 +130,7 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
 
 void BookPageWindow::refresh() {
     const std::optional<BookMouse> m =
-        game_.book ? game_.book->mouse(game_.flow.bookMouse()) : std::nullopt;
+        game_.book ? game_.book->mouse(game_.bookActs().bookMouse()) : std::nullopt;
     mouse_ = m ? *m : BookMouse();
     races_ = m ? game_.book->races(m->id) : std::vector<BookRace>();
     leagueRaces_ = m ? leagueRacesOf(*game_.book, m->id) : std::vector<MouseLeagueRace>();
@@ -203,7 +204,7 @@ void BookPageWindow::refresh() {
 
     // A kept race runs only while no game does (the Flow refuses it otherwise): the button says
     // so, and the Flow brings the page up to date when the game ends.
-    const bool gameRuns = game_.flow.mode() != Mode::Idle;
+    const bool gameRuns = game_.mode() != Mode::Idle;
     replay_->setEnabled((!races_.empty() || !leagueRaces_.empty()) && !gameRuns);
     replay_->setToolTip(gameRuns ? QString::fromUtf8(kReplayWaits) : QString());
     dam_->setEnabled(!mouse_.pedigree.empty());
@@ -238,7 +239,7 @@ void BookPageWindow::deleteMouse() {
                 showMessage(game.shell, QStringLiteral("名鑑から消せませんでした"));
                 return;
             }
-            game.flow.bookMouseDeleted();
+            game.bookActs().bookMouseDeleted();
         });
 }
 
@@ -262,11 +263,11 @@ void BookPageWindow::replaySelected() {
         showMessage(game_.shell, QStringLiteral("このレースはリプレイできません"));
         return;
     }
-    if (game_.flow.phase() != Phase::Idle) {
+    if (game_.phase() != Phase::Idle) {
         showMessage(game_.shell, QString::fromUtf8(kReplayWaits));
         return;
     }
-    if (!game_.flow.replayBookRace(*start))
+    if (!game_.bookActs().replayBookRace(*start, Win::KEIREKI))
         showMessage(game_.shell, QStringLiteral("このレースはリプレイできません"));
 }
 

@@ -20,6 +20,7 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "flow/menuActs.h"
 
 namespace pekorina::ui {
 
@@ -149,7 +150,7 @@ void ImportBox::admit() {
         return;
     }
     // The list shows the book as it is now, and the player hears whom it gained.
-    game.flow.showStudBook();
+    game.menu().showStudBook();
     QStringList names;
     for (const Arrival& a : arrivals)
         for (std::int64_t id : added)
@@ -160,7 +161,7 @@ void ImportBox::admit() {
 }
 
 ImportBox* openImportBox(Game& game, std::vector<Arrival> arrivals) {
-    game.flow.showStudBook();
+    game.menu().showStudBook();
     auto* box = new ImportBox(game, std::move(arrivals));
     box->open();
     return box;

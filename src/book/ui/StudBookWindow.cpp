@@ -17,6 +17,7 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "flow/bookActs.h"
 
 namespace pekorina::ui {
 
@@ -275,7 +276,7 @@ void StudBookWindow::refresh() {
 void StudBookWindow::openSelected() {
     const QModelIndexList rows = view_->selectionModel()->selectedRows();
     if (rows.isEmpty()) return;
-    game_.flow.showBookPage(model_.mouseAt(rows.first().row()).id);
+    game_.bookActs().showBookPage(model_.mouseAt(rows.first().row()).id);
 }
 
 void StudBookWindow::importFile() {

@@ -10,6 +10,7 @@
 #include "shell/Game.h"
 #include "shell/fonts.h"
 #include "state/tables.h"
+#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 
@@ -225,7 +226,7 @@ BreedingReport::BreedingReport(Game& game) : game_(game) {
 }
 
 void BreedingReport::refresh() {
-    const SireComparison& c = game_.flow.comparison();
+    const SireComparison& c = game_.breeding().comparison();
     if (c.sires == sires_ && !columns_.empty()) return;
     sires_ = c.sires;
     columns_.clear();

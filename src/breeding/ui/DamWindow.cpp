@@ -3,6 +3,7 @@
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
+#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 
@@ -20,19 +21,19 @@ DamWindow::DamWindow(Game& game) : game_(game) {
     details_ = makeButton(this, "comSYO", QStringLiteral("詳細"), row(2));
     homeMade_ = makeButton(this, "comOUT", QStringLiteral("自家製母チュウ"), row(3));
 
-    Flow& flow = game_.flow;
+    BreedingActs& flow = game_.breeding();
     connect(ok_, &QPushButton::clicked, this, [&flow] { flow.acceptDam(); });
     connect(another_, &QPushButton::clicked, this, [&flow] { flow.drawAnotherDam(); });
     connect(details_, &QPushButton::clicked, this, [&flow] { flow.showDamPedigree(); });
     connect(homeMade_, &QPushButton::clicked, this, [this] {
-        if (const auto r = game_.flow.takeHomeMadeDam(); r && !r->ok())
+        if (const auto r = game_.breeding().takeHomeMadeDam(); r && !r->ok())
             showMessage(game_.shell, QString::fromStdString(r->message));
     });
 }
 
 void DamWindow::refresh() {
     chart_->setRows(damChartRows(game_.state.damCode));
-    const bool choosing = game_.flow.phase() == Phase::DamChoice;
+    const bool choosing = game_.phase() == Phase::DamChoice;
     ok_->setEnabled(choosing);
     another_->setEnabled(choosing);
     homeMade_->setEnabled(choosing);

@@ -3,6 +3,7 @@
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
+#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 
@@ -47,11 +48,11 @@ NamingWindow::NamingWindow(Game& game) : game_(game) {
     connect(ok, &QPushButton::clicked, this, [this] { testName(); });
     // Enter after typing the name is the same as OK!.
     connect(name_, &QLineEdit::returnPressed, ok, &QPushButton::click);
-    connect(back, &QPushButton::clicked, this, [this] { game_.flow.backToMating(); });
+    connect(back, &QPushButton::clicked, this, [this] { game_.breeding().backToMating(); });
 }
 
 void NamingWindow::testName() {
-    const std::optional<NameCheck> tested = game_.flow.nameFoal(name_->text().toStdString());
+    const std::optional<NameCheck> tested = game_.breeding().nameFoal(name_->text().toStdString());
     if (!tested || tested->verdict == NameVerdict::Accepted) return;
     const NameCheck& check = *tested;
     QString message = QString::fromUtf8(check.message);

@@ -3,6 +3,7 @@
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
+#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 
@@ -20,17 +21,17 @@ PedigreeWindow::PedigreeWindow(Game& game) : game_(game) {
     const int top = chart_->height();
     auto* ok = makeButton(this, "comOK", QStringLiteral("ＯＫ！"),
                           QRect(0, top, client.width(), client.height() - top));
-    connect(ok, &QPushButton::clicked, this, [&game] { game.flow.windowClosed(Win::KETO); });
+    connect(ok, &QPushButton::clicked, this, [&game] { game.windowClosed(Win::KETO); });
 }
 
 void PedigreeWindow::refresh() {
     const GameState& g = game_.state;
-    const bool dam = game_.flow.pedigreeShown() == PedigreeShown::Dam;
+    const bool dam = game_.breeding().pedigreeShown() == PedigreeShown::Dam;
     chart_->setRows(fullChartRows(dam ? g.damCode : g.pedigreeCode));
 }
 
 QString PedigreeWindow::caption() const {
-    return game_.flow.pedigreeShown() == PedigreeShown::Dam ? QStringLiteral("母チュウの血統")
+    return game_.breeding().pedigreeShown() == PedigreeShown::Dam ? QStringLiteral("母チュウの血統")
                                                             : QStringLiteral("チュウの血統");
 }
 

@@ -4,6 +4,7 @@
 #include "shell/InputRules.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
+#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 
@@ -35,7 +36,7 @@ SireCatalogue::SireCatalogue(Game& game) : game_(game) {
         QPushButton* b =
             makeButton(this, name.constData(), QString(), QRect(0, kPageHeight + i * h, w, h));
         sires_[static_cast<std::size_t>(i)] = b;
-        connect(b, &QPushButton::clicked, this, [this, i] { game_.flow.pickSire(i); });
+        connect(b, &QPushButton::clicked, this, [this, i] { game_.breeding().pickSire(i); });
     }
     const int bottom = kPageHeight + kSiresPerPage * h;
     auto* previous = makeButton(this, "comBF", QStringLiteral("≪"), QRect(0, bottom, w / 2, h));
@@ -46,7 +47,7 @@ SireCatalogue::SireCatalogue(Game& game) : game_(game) {
     auto* over = makeButton(this, "comEX", QStringLiteral("やりなおす"),
                             QRect(0, bottom + h, w, client.height() - bottom - h));
 
-    Flow& flow = game_.flow;
+    BreedingActs& flow = game_.breeding();
     connect(previous, &QPushButton::clicked, this, [&flow] { flow.previousPage(); });
     connect(next, &QPushButton::clicked, this, [&flow] { flow.nextPage(); });
     connect(over, &QPushButton::clicked, this, [&flow] { flow.startOver(); });

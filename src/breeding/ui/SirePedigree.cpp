@@ -3,6 +3,7 @@
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
+#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 
@@ -40,20 +41,20 @@ SirePedigree::SirePedigree(Game& game) : game_(game) {
     auto* report = makeButton(this, "comYOSO", QStringLiteral("配合予想"),
                               QRect(0, reportTop, w, kButtonHeight));
 
-    Flow& flow = game.flow;
+    BreedingActs& flow = game.breeding();
     connect(ok, &QPushButton::clicked, this, [&flow] { flow.confirmMating(); });
     connect(back, &QPushButton::clicked, this, [&flow] { flow.backToCatalogue(); });
     connect(report, &QPushButton::clicked, this, [&flow] { flow.showBreedingReport(); });
 }
 
 void SirePedigree::refresh() {
-    const MatingEvaluation& e = game_.flow.evaluation();
+    const MatingEvaluation& e = game_.breeding().evaluation();
     chart_->setRows(e.rows);
     comment_->setText(QString::fromStdString(e.comment));
 }
 
 QString SirePedigree::caption() const {
-    return QString::fromStdString(game_.flow.evaluation().sireName);
+    return QString::fromStdString(game_.breeding().evaluation().sireName);
 }
 
 WindowFactory sirePedigreeWindow() {

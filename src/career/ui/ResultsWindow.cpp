@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "flow/careerActs.h"
 
 namespace pekorina::ui {
 
@@ -47,16 +48,16 @@ class ResultsWindow : public GameWindow {
         const QRect bottom(0, kRunnerCount * kRowHeight + 2, kClientWidth,
                            155 - kRunnerCount * kRowHeight - 2);
         ok->setGeometry(bottom.adjusted(0, 0, -kReplayWidth - 2, 0));
-        connect(ok, &QPushButton::clicked, this, [&game] { game.flow.dismissResults(); });
+        connect(ok, &QPushButton::clicked, this, [&game] { game.career().dismissResults(); });
         auto* replay = new QPushButton(QStringLiteral("リプレイ"), this);
         replay->setObjectName(QStringLiteral("comREPLAY"));
         replay->setFont(gothicFont(12));
         replay->setGeometry(bottom.adjusted(bottom.width() - kReplayWidth, 0, 0, 0));
-        connect(replay, &QPushButton::clicked, this, [&game] { game.flow.replayLastRace(); });
+        connect(replay, &QPushButton::clicked, this, [&game] { game.career().replayLastRace(); });
     }
 
     void refresh() override {
-        const ResultRows& rows = game_.flow.resultRows();
+        const ResultRows& rows = game_.career().resultRows();
         for (int row = 0; row < kRunnerCount; ++row) {
             const ResultRow& r = rows[row];
             if (r.slot < 0) continue;

@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "flow/careerActs.h"
 
 namespace pekorina::ui {
 
@@ -109,13 +110,13 @@ class RetirementWindow : public GameWindow {
             return b;
         };
         connect(button("comPATH", "おわる", 2), &QPushButton::clicked, this,
-                [this] { game_.flow.finishCareer(); });
+                [this] { game_.career().finishCareer(); });
         connect(button("comTR", "登録する", 46), &QPushButton::clicked, this, [this] {
-            if (const auto r = game_.flow.writeRegistration())
+            if (const auto r = game_.career().writeRegistration())
                 tellFileWritten(game_.shell, *r, game_.state.appDir);
         });
         connect(button("comIN", "繁殖入り", 90), &QPushButton::clicked, this, [this] {
-            if (const auto r = game_.flow.keepAsDam())
+            if (const auto r = game_.career().keepAsDam())
                 tellFileWritten(game_.shell, *r, game_.state.appDir);
         });
     }

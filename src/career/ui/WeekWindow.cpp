@@ -13,6 +13,7 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "flow/careerActs.h"
 
 namespace pekorina::ui {
 
@@ -57,9 +58,9 @@ class WeekWindow : public GameWindow {
         trainButton_ = new QPushButton(QStringLiteral("来週へ"), this);
         trainButton_->setObjectName(QStringLiteral("comTM"));
         trainButton_->setGeometry(133, 142, 123, 30);
-        connect(raceButton_, &QPushButton::clicked, this, [this] { game_.flow.enterRace(); });
+        connect(raceButton_, &QPushButton::clicked, this, [this] { game_.career().enterRace(); });
         connect(trainButton_, &QPushButton::clicked, this,
-                [this] { game_.flow.train(chosenOption()); });
+                [this] { game_.career().train(chosenOption()); });
 
         // It runs once the week is shown, at the condition's pace.
         mouse_ = new RunningMouse(this, {8, 180});
@@ -67,7 +68,7 @@ class WeekWindow : public GameWindow {
     }
 
     void refresh() override {
-        const WeekView& v = game_.flow.weekView();
+        const WeekView& v = game_.career().weekView();
         setText(days_, v.days);
         raceButton_->setEnabled(true);
         setText(race_, v.race);

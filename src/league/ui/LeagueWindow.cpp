@@ -33,6 +33,7 @@
 #include "shell/controls.h"
 #include "shell/fonts.h"
 #include "state/random.h"
+#include "flow/bookActs.h"
 
 namespace pekorina::ui {
 
@@ -174,7 +175,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
         LeagueRacesModel::Replay,
         new ReplayButtons(
             racesView_, [this](int row) { replay(row); },
-            [this] { return !running_ && game_.flow.mode() == Mode::Idle; }));
+            [this] { return !running_ && game_.mode() == Mode::Idle; }));
     connect(racesView_, &QTableView::activated, this,
             [this](const QModelIndex& i) { replay(i.row()); });
 
@@ -216,7 +217,7 @@ void LeagueWindow::refresh() {
         fillPastLeagues();
     }
     // The league the road names opens here, unless the window runs one of its own.
-    const std::int64_t wanted = game_.flow.leagueShown();
+    const std::int64_t wanted = game_.bookActs().leagueShown();
     if (!running_ && wanted != 0 && wanted != keptId_ && game_.book) {
         keptId_ = wanted;
         if (std::optional<League> l = keptLeague(*game_.book, wanted)) {
@@ -330,7 +331,7 @@ void LeagueWindow::keep() {
     if (id != keptId_) {
         keptId_ = id;
         // From now on the window opens on this league, after a replay too.
-        game_.flow.showLeague(id);
+        game_.bookActs().showLeague(id);
     }
 }
 
@@ -446,18 +447,18 @@ void LeagueWindow::openKept(std::int64_t league) {
         tabs_->setCurrentIndex(StandingsTab);
         return;
     }
-    game_.flow.showLeague(league);
+    game_.bookActs().showLeague(league);
 }
 
 void LeagueWindow::replay(int race) {
     if (!league_ || running_ || race < 0 || race >= static_cast<int>(league_->races.size())) return;
-    if (game_.flow.phase() != Phase::Idle || game_.flow.mode() != Mode::Idle) {
+    if (game_.phase() != Phase::Idle || game_.mode() != Mode::Idle) {
         showMessage(game_.shell, QString::fromUtf8(kLeagueReplayWaits));
         return;
     }
     lastTab = tabs_->currentIndex();
     // The road closes this window for the race and opens it again, on the league it names.
-    if (!game_.flow.replayBookRace(league_->races[static_cast<std::size_t>(race)].start,
+    if (!game_.bookActs().replayBookRace(league_->races[static_cast<std::size_t>(race)].start,
                                    Win::RIIGU))
         showMessage(game_.shell, QString::fromUtf8(kCannotReplay));
 }

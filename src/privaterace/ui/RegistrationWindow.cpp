@@ -37,6 +37,7 @@
 #include "shell/controls.h"
 #include "shell/fonts.h"
 #include "state/text.h"
+#include "flow/privateRaceActs.h"
 
 namespace pekorina::ui {
 
@@ -403,7 +404,7 @@ class RegistrationWindow : public GameWindow {
     }
 
     void refresh() override {
-        const RegistrationView& v = game_.flow.registrationView();
+        const RegistrationView& v = game_.privateRace().registrationView();
         now_->setText(qs(v.caption));
         if (QAbstractButton* o = distances_->button(v.distance)) o->setChecked(true);
         setDirectory(RawPath::fromStdString(v.directory));
@@ -449,7 +450,7 @@ class RegistrationWindow : public GameWindow {
 
     void readFile(const QByteArray& fileName) {
         RegisteredMouse m;
-        if (!game_.flow.pickEntryFile(dirPath_.toStdString(), fileName.toStdString(), m)) {
+        if (!game_.privateRace().pickEntryFile(dirPath_.toStdString(), fileName.toStdString(), m)) {
             papa_->clear();
             register_->setEnabled(false);
             showMessage(game_.shell, QString::fromUtf8(kBrokenFileMessage));
@@ -464,7 +465,7 @@ class RegistrationWindow : public GameWindow {
     void takeBookMouse(const BookMouse& picked) {
         RegisteredMouse m;
         const FileResult r = entryOf(picked, m);
-        if (!r.ok() || !game_.flow.pickEntryMouse(m)) {
+        if (!r.ok() || !game_.privateRace().pickEntryMouse(m)) {
             papa_->clear();
             register_->setEnabled(false);
             showMessage(game_.shell, qs(r.ok() ? kBrokenFileMessage : r.message));
@@ -481,7 +482,7 @@ class RegistrationWindow : public GameWindow {
         register_->setEnabled(true);
     }
 
-    void registerMouse() { game_.flow.registerEntry(distances_->checkedId()); }
+    void registerMouse() { game_.privateRace().registerEntry(distances_->checkedId()); }
 
     Game& game_;
     QLabel* now_;

@@ -16,6 +16,7 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
+#include "flow/raceActs.h"
 
 namespace pekorina::ui {
 
@@ -71,7 +72,7 @@ class NewsWindow : public GameWindow {
         ok->setFont(gothicFont(26.25));
         const int top = kRunnerCount * kRowHeight + 2;
         ok->setGeometry(0, top, kClientWidth, kClientHeight - top);
-        connect(ok, &QPushButton::clicked, this, [&game] { game.flow.dismissNewspaper(); });
+        connect(ok, &QPushButton::clicked, this, [&game] { game.race().dismissNewspaper(); });
         oddsRaces_ = makeLabel(this, QStringLiteral("lblRUNS"), gothicFont(9),
                                QRect(kClientWidth, top, odds, kClientHeight - top));
         oddsRaces_->setAlignment(Qt::AlignCenter);
@@ -79,7 +80,7 @@ class NewsWindow : public GameWindow {
 
     void refresh() override {
         const RaceField& f = game_.field;
-        const Forecast& forecast = game_.flow.forecast();
+        const Forecast& forecast = game_.race().forecast();
         for (int s = 0; s < kRunnerCount; ++s) {
             names_[s]->setText(QString::fromStdString(f.runners[s].name));
             for (int k = 0; k < 4; ++k)

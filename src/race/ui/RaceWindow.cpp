@@ -16,6 +16,7 @@
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
+#include "flow/raceActs.h"
 
 namespace pekorina::ui {
 
@@ -101,13 +102,13 @@ class RaceWindow : public GameWindow {
         start_->setObjectName(QStringLiteral("comSTART"));
         start_->setFont(gothicFont(20.25, true));
         start_->setGeometry((kClientWidth - 113) / 2, (kClientHeight - 33) / 2, 113, 33);
-        connect(start_, &QPushButton::clicked, this, [this] { game_.flow.pressStart(); });
+        connect(start_, &QPushButton::clicked, this, [this] { game_.race().pressStart(); });
 
         // Idle until START.
         clock_ = new QTimer(this);
         clock_->setObjectName(QStringLiteral("timMAIN"));
         clock_->setTimerType(Qt::PreciseTimer);
-        connect(clock_, &QTimer::timeout, this, [this] { game_.flow.tick(); });
+        connect(clock_, &QTimer::timeout, this, [this] { game_.race().tick(); });
 
         // The keys 1, 2, 4 and S work whenever the window has the keyboard, START or not.
         setFocusPolicy(Qt::StrongFocus);
@@ -118,15 +119,15 @@ class RaceWindow : public GameWindow {
     // Redraws the layer from the race on show and puts the camera where its field says; START
     // waits for the player until the race runs, and then the clock ticks.
     void refresh() override {
-        const RaceField& field = game_.flow.raceField();
-        drawScene(layer_, game_.flow.raceState(), field);
+        const RaceField& field = game_.race().raceField();
+        drawScene(layer_, game_.race().raceState(), field);
         view_->setCamera(field.viewLeft, field.viewTop);
-        view_->setWaiting(game_.flow.waitingOnStuckRunners());
-        const bool showStart = game_.flow.phase() == Phase::RaceStart;
+        view_->setWaiting(game_.race().waitingOnStuckRunners());
+        const bool showStart = game_.phase() == Phase::RaceStart;
         // START leaves the keyboard to the window, not to whatever control comes next.
         if (!showStart && focusWidget() == start_) setFocus(Qt::OtherFocusReason);
         start_->setVisible(showStart);
-        const bool running = game_.flow.raceRunning();
+        const bool running = game_.race().raceRunning();
         if (running && !clock_->isActive()) clock_->start(kStepMs / speed_);
         if (!running) clock_->stop();
     }
@@ -146,7 +147,7 @@ class RaceWindow : public GameWindow {
                 setSpeed(4);
                 break;
             case Qt::Key_S:
-                game_.flow.skipToFinish();
+                game_.race().skipToFinish();
                 break;
             default:
                 GameWindow::keyPressEvent(e);
@@ -172,7 +173,7 @@ class RaceWindow : public GameWindow {
         QToolButton* skip =
             titleBarButton(controls_, QStringLiteral("comSKIP"), QStringLiteral("スキップ"),
                            QStringLiteral("ゴールまでスキップ（S キー）"));
-        connect(skip, &QToolButton::clicked, this, [this] { game_.flow.skipToFinish(); });
+        connect(skip, &QToolButton::clicked, this, [this] { game_.race().skipToFinish(); });
         row->addWidget(speedButton_);
         row->addWidget(skip);
     }

@@ -9,6 +9,7 @@
 
 #include "book/book.h"
 #include "support/TestGame.h"
+#include "flow/breedingActs.h"
 
 namespace pekorina {
 namespace {
@@ -24,9 +25,9 @@ TEST(DamagedCareer, ContinueTellsThePlayerAndTheGameStaysAtTheTitle) {
         TestGame t(QCoreApplication::applicationDirPath().toStdString(), bookDir);
         t.shell->action(Menu::NEW)->trigger();
         click(control<QAbstractButton>(t, Win::mKETO, QStringLiteral("comOK")));
-        t.game.flow.pickSire(1);
-        t.game.flow.confirmMating();
-        ASSERT_EQ(t.game.flow.nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
+        t.game.breeding().pickSire(1);
+        t.game.breeding().confirmMating();
+        ASSERT_EQ(t.game.breeding().nameFoal("ハヤテ")->verdict, NameVerdict::Accepted);
         ASSERT_TRUE(t.shell->isOpen(Win::MAIN));
     }
     {
@@ -40,7 +41,7 @@ TEST(DamagedCareer, ContinueTellsThePlayerAndTheGameStaysAtTheTitle) {
     t.shell->action(Menu::CONTINUE)->trigger();
     EXPECT_EQ(test::dismissMessage(t), QStringLiteral("この育成の続きは遊べません。"));
     EXPECT_FALSE(t.shell->isOpen(Win::MAIN));
-    EXPECT_EQ(t.game.flow.mode(), Mode::Idle);
+    EXPECT_EQ(t.game.mode(), Mode::Idle);
     EXPECT_TRUE(t.shell->action(Menu::NEW)->isEnabled());
 }
 

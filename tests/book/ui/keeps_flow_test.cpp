@@ -14,6 +14,8 @@
 #include "book/ui/BookWindows.h"
 #include "files/homeMadeDam.h"
 #include "support/TestGame.h"
+#include "flow/breedingActs.h"
+#include "flow/raceActs.h"
 
 namespace pekorina {
 namespace {
@@ -27,8 +29,8 @@ void startNamedCareer(TestGame& t) {
     t.shell->action(Menu::NEW)->trigger();
     ASSERT_TRUE(t.shell->isOpen(Win::mKETO));
     click(control<QAbstractButton>(t, Win::mKETO, QStringLiteral("comOK")));
-    t.game.flow.pickSire(1);
-    t.game.flow.confirmMating();
+    t.game.breeding().pickSire(1);
+    t.game.breeding().confirmMating();
     control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"))->setText(QStringLiteral("ハヤテ"));
     click(control<QAbstractButton>(t, Win::NAME, QStringLiteral("comOK")));
     ASSERT_TRUE(t.shell->isOpen(Win::MAIN));
@@ -101,7 +103,7 @@ TEST(KeepsFlow, ADroppedCareerComesBackAtItsWeekAndAFarewellEndsIt) {
     t.shell->action(Menu::EXIT)->trigger();
     EXPECT_EQ(answer(t, true), kFarewell);
     EXPECT_FALSE(t.shell->isOpen(Win::MAIN));
-    EXPECT_EQ(t.game.flow.mode(), Mode::Idle);
+    EXPECT_EQ(t.game.mode(), Mode::Idle);
     EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
     EXPECT_EQ(t.game.book->keptCareer()->status, CareerStatus::GivenUp);
 }
@@ -116,7 +118,7 @@ TEST(KeepsFlow, ANewGameOverAKeptCareerAsksFirst) {
     TestGame t(QCoreApplication::applicationDirPath().toStdString(), bookDir);
     t.shell->action(Menu::NEW)->trigger();
     EXPECT_EQ(answer(t, false), kFarewell);
-    EXPECT_EQ(t.game.flow.mode(), Mode::Idle);
+    EXPECT_EQ(t.game.mode(), Mode::Idle);
     EXPECT_TRUE(t.game.book->hasCareerInProgress());
     t.shell->action(Menu::NEW)->trigger();
     EXPECT_EQ(answer(t, true), kFarewell);
@@ -155,7 +157,7 @@ TEST(KeepsFlow, ACareerDroppedAtItsRetirementComesBackThere) {
     EXPECT_EQ(t.game.book->homeMadeDam(), t.game.book->mice()[0].id);
 
     click(control<QAbstractButton>(t, Win::LAST, QStringLiteral("comPATH")));
-    EXPECT_EQ(t.game.flow.mode(), Mode::Idle);
+    EXPECT_EQ(t.game.mode(), Mode::Idle);
     EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
     EXPECT_EQ(t.game.book->mice().size(), 1u);
 }
@@ -195,8 +197,8 @@ TEST(KeepsFlow, ARetiredMouseComesBackFromTheStudBookAsTheDam) {
     click(control<QAbstractButton>(t, Win::mKETO, QStringLiteral("comOUT")));
     EXPECT_EQ(t.game.state.damCode, pedigree);
     click(control<QAbstractButton>(t, Win::mKETO, QStringLiteral("comOK")));
-    t.game.flow.pickSire(0);
-    t.game.flow.confirmMating();
+    t.game.breeding().pickSire(0);
+    t.game.breeding().confirmMating();
     control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"))
         ->setText(QStringLiteral("コハヤテ"));
     click(control<QAbstractButton>(t, Win::NAME, QStringLiteral("comOK")));
@@ -242,18 +244,18 @@ TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
     const std::string randomBefore = t.game.random->state();
 
     click(control<QAbstractButton>(t, Win::KEIREKI, QStringLiteral("comREPLAY")));
-    EXPECT_EQ(t.game.flow.phase(), Phase::Replay);
+    EXPECT_EQ(t.game.phase(), Phase::Replay);
     EXPECT_TRUE(t.shell->isOpen(Win::RACE));
     EXPECT_FALSE(t.shell->isOpen(Win::KEIREKI));
     EXPECT_FALSE(t.shell->action(Menu::NEW)->isEnabled());
     EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
-    t.game.flow.skipToFinish();
-    EXPECT_EQ(t.game.flow.raceField().runners[static_cast<std::size_t>(before.playerSlot)].placing,
+    t.game.race().skipToFinish();
+    EXPECT_EQ(t.game.race().raceField().runners[static_cast<std::size_t>(before.playerSlot)].placing,
               place);
-    t.game.flow.tick();
+    t.game.race().tick();
     test::settle();
 
-    EXPECT_EQ(t.game.flow.phase(), Phase::Idle);
+    EXPECT_EQ(t.game.phase(), Phase::Idle);
     EXPECT_TRUE(t.shell->isOpen(Win::KEIREKI));
     EXPECT_FALSE(t.shell->isOpen(Win::RACE));
     EXPECT_TRUE(t.shell->action(Menu::NEW)->isEnabled());

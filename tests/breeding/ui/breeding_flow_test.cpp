@@ -19,6 +19,7 @@
 #include "shell/controls.h"
 #include "state/tables.h"
 #include "support/TestGame.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -357,7 +358,7 @@ TEST(NamingWindow, EnterInTheNameBoxPressesOk) {
     Flow f;
     GameState& g = f.t.game.state;
     f.shell.action(Menu::NEW)->trigger();
-    f.t.game.flow.conceiveFoal();
+    test::conceiveFoal(f.t.game);
     auto* box = f.control<QLineEdit>(Win::NAME, QStringLiteral("txtNAME"));
     ASSERT_TRUE(box);
 

@@ -15,6 +15,7 @@
 #include "state/tables.h"
 #include "support/TestGame.h"
 #include "support/runSim.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -55,8 +56,8 @@ void expectSameFigures(const ConceptionSurvey& shown, const QJsonObject& tool) {
 
 TEST(BreedingReport, TheLastThreeSiresLookedAtWithTheFiguresOfBreedRunsJson) {
     TestGame t;
-    t.game.flow.newGame();
-    t.game.flow.acceptDam();
+    t.game.menu().newGame();
+    t.game.breeding().acceptDam();
     // Four sires of the first page, each looked at in the report; the first drops out. Back at
     // the catalogue the report goes from the screen, not from the comparison.
     for (int button = 0; button < 4; ++button) {
@@ -64,7 +65,7 @@ TEST(BreedingReport, TheLastThreeSiresLookedAtWithTheFiguresOfBreedRunsJson) {
         click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comYOSO")));
         ASSERT_TRUE(t.shell->isOpen(Win::YOSO));
         // The road stays at the evaluation, its buttons in reach.
-        EXPECT_EQ(t.game.flow.phase(), Phase::Evaluation);
+        EXPECT_EQ(t.game.phase(), Phase::Evaluation);
         if (button == 3) break;
         click(control<QAbstractButton>(t, Win::fKETO, QStringLiteral("comCL")));
         EXPECT_FALSE(t.shell->isOpen(Win::YOSO));
@@ -91,13 +92,13 @@ TEST(BreedingReport, TheLastThreeSiresLookedAtWithTheFiguresOfBreedRunsJson) {
 // sires' whole names and what each bonus is come up under the pointer.
 TEST(BreedingReport, EveryBoxShowsItsMedianAndEveryBonusIsExplained) {
     TestGame t;
-    t.game.flow.newGame();
+    t.game.menu().newGame();
     t.game.state.damCode = "125114009010057115044116011012013016019020023";
-    t.game.flow.acceptDam();
+    t.game.breeding().acceptDam();
     t.game.state.sirePage = 0;
     for (int button : {0, 4}) {
-        t.game.flow.evaluateMating(button);
-        t.game.flow.showBreedingReport();
+        test::evaluateMating(t.game, button);
+        t.game.breeding().showBreedingReport();
     }
     auto* report = dynamic_cast<ui::BreedingReport*>(t.shell->find(Win::YOSO));
     ASSERT_NE(report, nullptr);

@@ -27,6 +27,7 @@
 #include "shell/controls.h"
 #include "support/TestGame.h"
 #include "support/mice.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -57,7 +58,7 @@ QString written(const char* message, const QString& folder) {
 // New game, a foal, and its name typed into the naming window.
 void startNamedCareer(TestGame& t, const QString& name) {
     t.shell->action(Menu::NEW)->trigger();
-    t.game.flow.conceiveFoal();
+    test::conceiveFoal(t.game);
     auto* box = control<QLineEdit>(t, Win::NAME, QStringLiteral("txtNAME"));
     ASSERT_NE(box, nullptr);
     box->setText(name);
@@ -218,7 +219,7 @@ TEST(RetirementFlow, AWrittenFileNamesItsFolderWhichOneButtonOpens) {
         g.mouseName = "ハヤテ";
         g.pedigreeCode = "001" + std::string(42, '0');
         g.week = kCareerWeeks;
-        t.game.flow.retire();
+        test::retire(t.game);
         FolderOpener opener;
 
         click(control<QAbstractButton>(t, Win::LAST, QString::fromLatin1(c.button)));
@@ -279,7 +280,7 @@ TEST(CareerFlow, TheRunningMouseRepaintsOnlyItsSquareAndRestsWhileMinimised) {
     TestGame t;
     startNamedCareer(t, QStringLiteral("ハヤテ"));
     t.game.state.condition = 100;
-    t.game.flow.showWeek();
+    test::showWeek(t.game);
     auto* mouse = control<ui::RunningMouse>(t, Win::MAIN, QStringLiteral("imgTYU"));
     auto* anime = control<QTimer>(t, Win::MAIN, QStringLiteral("timANIME"));
     ASSERT_TRUE(mouse && anime);
@@ -376,7 +377,7 @@ TEST(WeekWindow, RaceButtonOnlyInWeeksWithARace) {
     g.wins = 4;
     g.races = 4;
     g.week = 19;
-    t.game.flow.showWeek();
+    test::showWeek(t.game);
     const struct {
         int week;
         bool race;
@@ -397,7 +398,7 @@ TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
         TestGame t;
         GameState& g = t.game.state;
         prepareCareerRace(t);
-        t.game.flow.showWeek();
+        test::showWeek(t.game);
         clickOption(t, kStrongTraining);
         click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
         EXPECT_EQ(t.shell->find(Win::MAIN), nullptr) << "entering the race closes the week";
@@ -407,7 +408,7 @@ TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
 
         fillFinish(t);
         t.cues.played.clear();
-        t.game.flow.showResults();
+        test::showResults(t.game);
         ASSERT_NE(t.shell->find(Win::KEKA), nullptr);
         ASSERT_FALSE(t.cues.played.empty());
         EXPECT_EQ(t.cues.played.back(), "Stop.wav");
@@ -464,7 +465,7 @@ TEST(ResultsFlow, ClosingTheResultsGoesOnToAFreshWeekWithTheMusicBack) {
 TEST(ResultsFlow, MusicBackOnDuringARaceStaysSilentUntilTheWeekGoesOn) {
     TestGame t;
     prepareCareerRace(t);
-    t.game.flow.showWeek();
+    test::showWeek(t.game);
     const auto offAndOn = [&] {
         t.shell->action(Menu::OFF)->trigger();
         t.shell->action(Menu::ON)->trigger();
@@ -481,7 +482,7 @@ TEST(ResultsFlow, MusicBackOnDuringARaceStaysSilentUntilTheWeekGoesOn) {
 
     t.shell->close(Win::RACE);
     fillFinish(t);
-    t.game.flow.showResults();
+    test::showResults(t.game);
     offAndOn();
     EXPECT_FALSE(t.midi.playing) << "results";
 
@@ -495,7 +496,7 @@ TEST(ResultsFlow, ClosingThePrivateRaceResultsResetsTheGame) {
     t.shell->setEnabled(Menu::NEW, false);
     t.shell->setEnabled(Menu::EXIT, true);
     fillFinish(t);
-    t.game.flow.showResults();
+    test::showResults(t.game);
     EXPECT_EQ(t.game.state.resumeMusic, 0);
     click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comOK")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -516,7 +517,7 @@ TEST(ResultsFlow, EndingTheGameWithTheResultsOpenGoesIdleWithTheOpenTrack) {
     g.week = 12;
     g.musicTrack = Track::Normal;
     fillFinish(t);
-    t.game.flow.showResults();
+    test::showResults(t.game);
     ASSERT_NE(t.shell->find(Win::KEKA), nullptr);
     ASSERT_EQ(g.resumeMusic, 1);
     QStringList opened;

@@ -14,6 +14,7 @@
 #include "book/leagues.h"
 #include "league/ui/LeagueWindow.h"
 #include "support/TestGame.h"
+#include "flow/raceActs.h"
 
 namespace pekorina {
 namespace {
@@ -111,12 +112,12 @@ TEST(LeagueWindow, AStoppedLeagueKeepsItsRoundsReplaysAndOpensAgainFromThePast) 
     // A race runs again in the race window and the league is back at its end.
     w->replay(1);
     test::settle();
-    EXPECT_EQ(t.game.flow.phase(), Phase::Replay);
+    EXPECT_EQ(t.game.phase(), Phase::Replay);
     EXPECT_FALSE(t.shell->isOpen(Win::RIIGU));
-    t.game.flow.skipToFinish();
-    t.game.flow.tick();
+    t.game.race().skipToFinish();
+    t.game.race().tick();
     test::settle();
-    EXPECT_EQ(t.game.flow.phase(), Phase::Idle);
+    EXPECT_EQ(t.game.phase(), Phase::Idle);
     w = leagueWindow(t);
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->league(), nullptr);

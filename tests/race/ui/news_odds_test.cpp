@@ -18,6 +18,7 @@
 #include "race/ui/Race.h"
 #include "shell/BackgroundWork.h"
 #include "support/TestGame.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -50,7 +51,7 @@ void newspaperWithOneStrongMouse(TestGame& t) {
     mice[3] = {.name = "ツヨシ",
                .abilities = {.topSpeed = 24, .stamina = 60, .acceleration = 3, .spurt = 4.5}};
     setUpPrivateRace(t.game.state, t.game.field, mice, 1);
-    t.game.flow.showForecast();
+    test::showForecast(t.game);
 }
 
 TEST(NewspaperOdds, TheFarStrongerMouseGetsTheLargestShareAndTheSharesAddUpTo100) {
@@ -110,7 +111,7 @@ TEST(NewspaperOdds, ClosingEarlyLeavesNoThreadRunning) {
             QTest::mouseClick(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")),
                               Qt::LeftButton);
         else
-            t.game.flow.resetGame();
+            t.game.menu().resetGame();
         EXPECT_LT(closing.elapsed(), 10000);  // far from the minute the races had
         EXPECT_FALSE(t.shell->isOpen(Win::NEWS));
         // A thread just joined may stay listed for a moment before the system lets it go.

@@ -10,6 +10,7 @@
 #include "race/ui/Race.h"
 #include "race/ui/RaceDrawing.h"
 #include "support/TestGame.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -157,7 +158,7 @@ TEST(RaceDrawing, ViewportShowsTheLayerAtTheCameraPixelForPixelAtTwiceTheScale) 
     g.week = 0;
     g.raceDistance = 0;
     makeField(g, t.game.field, *t.game.random);
-    t.game.flow.startRace();
+    test::startRace(t.game);
     QWidget* view = t.shell->find(Win::RACE)->findChild<QWidget*>(QStringLiteral("picBACK"));
     ASSERT_NE(view, nullptr);
 

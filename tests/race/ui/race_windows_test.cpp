@@ -15,6 +15,7 @@
 #include "race/ui/Race.h"
 #include "support/TestGame.h"
 #include "support/mice.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -48,7 +49,7 @@ TEST(RaceFlow, WeekZeroThroughTheNewspaperAndTheRaceToWeekOne) {
     weekZeroFoal(g);
     g.musicTrack = Track::Normal;
     t.shell->playTrack(g.musicTrack);
-    t.game.flow.showWeek();
+    test::showWeek(t.game);
     click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
     settle();
 
@@ -124,9 +125,9 @@ TEST(RaceWindow, CrowdCuesSoundInTheStepsTheCameraReachesTheirStages) {
     ClockRandom seeded(77);
     t.game.random = &seeded;
         weekZeroFoal(t.game.state);
-    t.game.flow.showWeek();
+    test::showWeek(t.game);
     t.game.state.raceDistance = 0;  // a short race: the camera starts at stage 2
-    t.game.flow.enterRace();
+    t.game.career().enterRace();
     click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
     ASSERT_NE(t.shell->find(Win::RACE), nullptr);
     const RaceField& f = t.game.field;
@@ -167,9 +168,9 @@ TEST(Newspaper, ButtonAndCloseBoxStartTheRaceTheResetDoesNot) {
         GameState& g = t.game.state;
         g.rank = 4;  // rank S: the second fanfare
                 g.week = 10;
-        t.game.flow.showWeek();
+        test::showWeek(t.game);
         g.raceDistance = 1;
-        t.game.flow.enterRace();
+        t.game.career().enterRace();
         ASSERT_NE(t.shell->find(Win::NEWS), nullptr);
         t.cues.played.clear();
         switch (c.how) {
@@ -180,7 +181,7 @@ TEST(Newspaper, ButtonAndCloseBoxStartTheRaceTheResetDoesNot) {
                 t.shell->frame(Win::NEWS)->close();
                 break;
             case Reset:
-                t.game.flow.resetGame();
+                t.game.menu().resetGame();
                 break;
         }
         settle();

@@ -15,6 +15,7 @@
 #include "support/TestGame.h"
 #include "support/keptRace.h"
 #include "support/mice.h"
+#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
@@ -32,7 +33,7 @@ struct RaceAtStart {
     RaceAtStart() {
         t.game.random = &seeded;
         test::putMouse(t.game.state, {.name = "ハヤテ", .week = 0, .rank = 0, .condition = 50});
-        t.game.flow.showWeek();
+        test::showWeek(t.game);
         test::careerRaceToStart(t);
     }
     QWidget* window() const { return t.shell->find(Win::RACE); }
@@ -123,7 +124,7 @@ TEST(RaceClock, SpeedsAndTheSkipLeaveThePlacesAsTheyWere) {
     EXPECT_EQ(field.finishedCount, kRunnerCount);
     EXPECT_TRUE(r.t.shell->isOpen(Win::RACE)) << "the last frame is on show";
     ASSERT_TRUE(r.waitForResults());
-    EXPECT_EQ(places(field), places(test::runKeptRace(r.t.game.flow.raceStart())));
+    EXPECT_EQ(places(field), places(test::runKeptRace(test::raceStart(r.t.game))));
 }
 
 // リプレイ plays the race again in the race window and brings back the same results; the career,
@@ -145,20 +146,20 @@ TEST(Replay, RunsTheRaceAgainAndBringsTheResultsBackUnchanged) {
     click(control<QAbstractButton>(t, Win::KEKA, QStringLiteral("comREPLAY")));
     EXPECT_FALSE(t.shell->isOpen(Win::KEKA));
     ASSERT_TRUE(t.shell->isOpen(Win::RACE));
-    EXPECT_EQ(t.game.flow.phase(), Phase::Replay);
+    EXPECT_EQ(t.game.phase(), Phase::Replay);
     EXPECT_FALSE(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART"))->isVisible());
     QTimer* clock = r.clock();
     ASSERT_TRUE(clock->isActive());
     EXPECT_EQ(clock->interval(), 100);
-    EXPECT_EQ(t.game.flow.raceField().stepCount, 0);
+    EXPECT_EQ(t.game.race().raceField().stepCount, 0);
     clock->setInterval(1);
     std::vector<int> placesReplayed;
     QObject::connect(clock, &QTimer::timeout, clock,
-                     [&] { placesReplayed = places(t.game.flow.raceField()); });
+                     [&] { placesReplayed = places(t.game.race().raceField()); });
     ASSERT_TRUE(r.waitForResults());
 
     EXPECT_FALSE(t.shell->isOpen(Win::RACE));
-    EXPECT_EQ(t.game.flow.phase(), Phase::Results);
+    EXPECT_EQ(t.game.phase(), Phase::Results);
     EXPECT_EQ(resultsShown(t), shown);
     EXPECT_TRUE(t.game.state == g);
     EXPECT_TRUE(t.game.field == field);
@@ -198,7 +199,7 @@ TEST(RaceClock, ALineSaysTheRaceWaitsOnlyOnARunnerThatCannotFinish) {
     click(control<QAbstractButton>(r.t, Win::RACE, QStringLiteral("comSTART")));
     EXPECT_GT(courseColoursInStrip(), 0);
     r.clock()->setInterval(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.t.game.flow.waitingOnStuckRunners(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.t.game.race().waitingOnStuckRunners(); }, 60000));
     r.clock()->stop();
     EXPECT_EQ(courseColoursInStrip(), 0);
 
