@@ -6,7 +6,7 @@
 #include <random>
 
 #include "race/race.h"
-#include "race_fixtures.h"
+#include "race/fixtures.h"
 
 namespace pekorina {
 namespace {

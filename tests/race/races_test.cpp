@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "race/race.h"
-#include "race_fixtures.h"
+#include "race/fixtures.h"
 #include "sim/commands.h"
 #include "support/mice.h"
 #include "support/runSim.h"

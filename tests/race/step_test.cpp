@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "race/race.h"
-#include "race_fixtures.h"
+#include "race/fixtures.h"
 
 namespace pekorina {
 namespace {
