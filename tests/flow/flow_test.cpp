@@ -1,4 +1,4 @@
-// The road of the game without windows: which windows the road shows and closes, what it plays,
+// The Flow of the game without windows: which windows it shows and closes, what it plays,
 // and where each act leads.
 
 #include "flow/flow.h"
@@ -20,7 +20,7 @@ const char* const kTrackNames[] = {"open", "normal", "gaisen", "demo", "last"};
 const char* const kCueNames[] = {"people1",  "people2", "people3", "fanfale1",
                                  "fanfale2", "Stop",    "stopWait"};
 
-// Everything the road asks, one line a request.
+// Everything the Flow asks, one line a request.
 struct Recorder : FlowOutput {
     std::vector<std::string> log;
     void show(Win w) override { log.push_back(std::string("show ") + windowRow(w).name); }
@@ -40,7 +40,7 @@ struct Recorder : FlowOutput {
     }
 };
 
-struct Road {
+struct FlowRun {
     GameState g;
     RaceField f;
     SeededRandom seeded{20261214, 1};
@@ -48,7 +48,7 @@ struct Road {
     Flow flow{g, f, random};
     Recorder out;
 
-    Road() {
+    FlowRun() {
         flow.setOutput(&out);
         flow.resetGame();
         out.take();
@@ -75,8 +75,8 @@ const std::vector<std::string> kResetRequests = {
     "close MAIN", "close mKETO", "close NAME", "close NEWS", "close PR",
     "close RACE", "close TT",    "close YOSO", "mode 0"};
 
-TEST(Flow, TheBreedingRoadToTheFirstWeek) {
-    Road r;
+TEST(Flow, TheBreedingStepsToTheFirstWeek) {
+    FlowRun r;
     r.flow.newGame();
     EXPECT_EQ(r.flow.phase(), Phase::DamChoice);
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"track normal", "mode 1", "show mKETO"}));
@@ -121,7 +121,7 @@ TEST(Flow, TheBreedingRoadToTheFirstWeek) {
 }
 
 TEST(Flow, BackFromTheNamingAndTheCatalogueDrawsANewDam) {
-    Road r;
+    FlowRun r;
     r.flow.newGame();
     r.flow.acceptDam();
     const std::string first = r.g.damCode;
@@ -142,10 +142,10 @@ TEST(Flow, BackFromTheNamingAndTheCatalogueDrawsANewDam) {
 }
 
 // The breeding report opens only from the evaluation, afresh on top, with the sire on show as the
-// newest of the comparison; the road stays at the evaluation. The comparison ends with the mating
+// newest of the comparison; the Flow stays at the evaluation. The comparison ends with the mating
 // and with the reset.
 TEST(Flow, TheBreedingReportComparesTheSiresLookedAtUntilTheMating) {
-    Road r;
+    FlowRun r;
     r.flow.newGame();
     r.flow.showBreedingReport();
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"track normal", "mode 1", "show mKETO"}));
@@ -176,7 +176,7 @@ TEST(Flow, TheBreedingReportComparesTheSiresLookedAtUntilTheMating) {
 }
 
 TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
-    Road r;
+    FlowRun r;
     r.namedFoal();
     for (int w = 0; w < kCareerWeeks; ++w) {
         ASSERT_EQ(r.flow.phase(), Phase::Week) << w;
@@ -203,7 +203,7 @@ TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
 }
 
 TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
-    Road r;
+    FlowRun r;
     r.namedFoal();
     r.out.take();
     r.flow.enterRace();
@@ -244,7 +244,7 @@ TEST(Flow, APrivateRaceOfSixFilesEndsIdle) {
     mouse.appDir = dir.dir();
     ASSERT_TRUE(writeRegistrationFile(mouse).ok());
 
-    Road r;
+    FlowRun r;
     r.flow.startPrivateRace();
     EXPECT_EQ(r.flow.phase(), Phase::Registration);
     EXPECT_EQ(r.flow.mode(), Mode::PrivateRace);
@@ -275,7 +275,7 @@ TEST(Flow, APrivateRaceOfSixFilesEndsIdle) {
 }
 
 TEST(Flow, TheDemoRunsByItselfAndEndsAtTheTitle) {
-    Road r;
+    FlowRun r;
     r.flow.startDemo();
     EXPECT_EQ(r.flow.phase(), Phase::Demo);
     EXPECT_EQ(r.out.take(),
@@ -307,7 +307,7 @@ TEST(Flow, ThePlayersCloseOfEachWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Road r;
+        FlowRun r;
         if (c.window == Win::PR) {
             r.flow.startPrivateRace();
         } else {
@@ -331,7 +331,7 @@ TEST(Flow, ThePlayersCloseOfEachWindow) {
 TEST(Flow, EndingTheGameFromEveryPhaseIsOneReset) {
     for (int stage = 0; stage < 5; ++stage) {
         SCOPED_TRACE(stage);
-        Road r;
+        FlowRun r;
         if (stage == 1) r.flow.newGame();
         if (stage == 2) r.namedFoal();
         if (stage == 3) {
@@ -359,7 +359,7 @@ enum class RaceKind { Career, Private, EndedByLimit };
 
 // A race waiting for START: a career race, a private race of six copies of one file, or a career
 // race in which one runner never moves, so that the limit ends it.
-void raceAtStart(Road& r, RaceKind kind, const test::TempDir& dir) {
+void raceAtStart(FlowRun& r, RaceKind kind, const test::TempDir& dir) {
     if (kind == RaceKind::Private) {
         GameState mouse =
             test::withMouse({.name = "ハヤテ", .topSpeed = 12, .stamina = 20, .acceleration = 2});
@@ -402,7 +402,7 @@ class Replay : public testing::TestWithParam<RaceKind> {};
 // The replay runs on its own records: every frame and the places as the race went, and the game
 // (records, field, generator, results, music) is left exactly as the results had it.
 TEST_P(Replay, RunsTheRaceAgainFrameForFrameAndLeavesTheGameAsItWas) {
-    Road r;
+    FlowRun r;
     test::TempDir dir;
     raceAtStart(r, GetParam(), dir);
     r.flow.pressStart();
@@ -455,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(Races, Replay,
 // A race kept in its text form replays from wherever it is asked to and goes back there; a kept
 // generator state that cannot be restored refuses, and so do the demo and a race not yet run.
 TEST(Replay, AKeptRaceGoesBackToWhereItWasAskedFrom) {
-    Road r;
+    FlowRun r;
     test::TempDir dir;
     raceAtStart(r, RaceKind::Career, dir);
     EXPECT_FALSE(r.flow.replayLastRace()) << "before START";
@@ -498,7 +498,7 @@ TEST(Replay, AKeptRaceGoesBackToWhereItWasAskedFrom) {
 // files land where the game keeps them.
 TEST(Flow, AResumedCareerWritesItsFilesIntoTheGamesFolder) {
     test::TempDir game, elsewhere;
-    Road r;
+    FlowRun r;
     r.g.appDir = game.dir();
     GameState kept = test::withMouse({.name = "ハヤテ", .topSpeed = 12, .stamina = 20});
     kept.appDir = elsewhere.dir();
@@ -528,7 +528,7 @@ TEST(Flow, APrivateRacesResultsLeaveTheKeptCareerAlone) {
     for (const RaceKind kind : {RaceKind::Private, RaceKind::Career}) {
         SCOPED_TRACE(kindName(kind));
         test::TempDir dir;
-        Road r;
+        FlowRun r;
         KeptMoments keeper;
         r.flow.setKeeper(&keeper);
         raceAtStart(r, kind, dir);
@@ -554,7 +554,7 @@ TEST(Flow, AClockTickAfterTheRaceEndedChangesNothing) {
     for (const Ended e : {Ended::Career, Ended::Replay, Ended::Demo}) {
         SCOPED_TRACE(static_cast<int>(e));
         test::TempDir dir;
-        Road r;
+        FlowRun r;
         if (e == Ended::Demo) {
             r.flow.startDemo();
         } else {
@@ -585,7 +585,7 @@ TEST(Flow, AClockTickAfterTheRaceEndedChangesNothing) {
 // variant 1, its own finish post) replayed at the title, where the game's records are reset,
 // goes frame for frame as the race core runs the kept start.
 TEST(Replay, AStudBookRaceRunsOnItsKeptRecords) {
-    Road r;
+    FlowRun r;
     r.flow.startDemo();
     RaceStart kept;
     std::string error;
@@ -623,7 +623,7 @@ TEST(SkipToFinish, TheLastCueOfAStepWithTwoSounds) {
     // The step in which the camera turns to the final straight (stage 5), from a plain run.
     int turn = 0;
     {
-        Road r;
+        FlowRun r;
         raceAtStart(r, RaceKind::Career, dir);
         r.flow.pressStart();
         while (r.f.cameraStage < 5 && r.flow.phase() == Phase::Racing) {
@@ -632,8 +632,8 @@ TEST(SkipToFinish, TheLastCueOfAStepWithTwoSounds) {
         }
         ASSERT_EQ(r.f.cameraStage, 5);
     }
-    Road ticked, skipped;
-    for (Road* r : {&ticked, &skipped}) {
+    FlowRun ticked, skipped;
+    for (FlowRun* r : {&ticked, &skipped}) {
         raceAtStart(*r, RaceKind::Career, dir);
         r->flow.pressStart();
         for (int k = 1; k < turn; ++k) r->flow.tick();
@@ -670,8 +670,8 @@ TEST(SkipToFinish, TheRaceEndsAsTheClockWouldHaveEndedIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir;
-        Road ticked, skipped;
-        for (Road* r : {&ticked, &skipped}) {
+        FlowRun ticked, skipped;
+        for (FlowRun* r : {&ticked, &skipped}) {
             raceAtStart(*r, c.kind, dir);
             r->flow.pressStart();
             if (c.inReplay) {
@@ -705,7 +705,7 @@ TEST(SkipToFinish, TheRaceEndsAsTheClockWouldHaveEndedIt) {
 }
 
 TEST(SkipToFinish, OnlyARunningRaceSkips) {
-    Road r;
+    FlowRun r;
     test::TempDir dir;
     raceAtStart(r, RaceKind::Career, dir);
     const RaceField atStart = r.f;
@@ -723,8 +723,8 @@ struct CountingKeeper : CareerKeeper {
     void keep(const Flow&, KeepMoment) override { ++kept; }
 };
 
-// Brings the road to the phase by the player's own acts.
-void reach(Road& r, Phase phase) {
+// Brings the Flow to the phase by the player's own acts.
+void reach(FlowRun& r, Phase phase) {
     auto raceWeek = [&r] {
         r.namedFoal();
         while (!r.flow.weekView().raceHeld) r.flow.train(1);
@@ -860,18 +860,18 @@ static_assert(std::size(kActRows) == kActCount, "a row for every act");
 
 // Every act the game never offers in a phase (a late click, a queued tick, a script out of
 // order) is refused there: it says so and leaves the records, the generator, the phase, the
-// windows, the sound and the kept career as they were. Each pair starts from its own road.
+// windows, the sound and the kept career as they were. Each pair starts from its own Flow.
 TEST(FlowActs, AnActThePhaseDoesNotTakeChangesNothing) {
     test::TempDir dir;
     ActInputs in;
     in.missingDir = dir.dir() + "missing/";
     {
-        Road kept;
+        FlowRun kept;
         kept.namedFoal();
         in.keptRecords = kept.g;
         in.keptField = kept.f;
         in.keptRandom = kept.seeded.state();
-        Road demo;
+        FlowRun demo;
         demo.flow.startDemo();
         in.keptRace = demo.flow.raceStart();
     }
@@ -882,7 +882,7 @@ TEST(FlowActs, AnActThePhaseDoesNotTakeChangesNothing) {
             const Phase phase = static_cast<Phase>(p);
             if (allows(phase, row.act)) continue;
             SCOPED_TRACE(std::string(row.name) + " in " + kPhaseNames[p]);
-            Road r;
+            FlowRun r;
             CountingKeeper keeper;
             reach(r, phase);
             ASSERT_EQ(r.flow.phase(), phase);
