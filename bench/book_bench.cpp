@@ -11,18 +11,19 @@
 #include "book/book.h"
 #include "book/keeper.h"
 #include "book/ui/BookWindows.h"
+#include "flow/flow.h"
 #include "shell/Game.h"
 #include "shell/GameRun.h"
 #include "shell/Shell.h"
 #include "support/mice.h"
-#include "flow/flow.h"
 
 namespace pekorina {
 namespace {
 
 // A book on the disk the game keeps its files on (the build's folder), not in memory.
 std::string bookFolder() {
-    static QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/bench-XXXXXX"));
+    static QTemporaryDir dir(QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/bench-XXXXXX"));
     return dir.path().toStdString() + "/";
 }
 
@@ -38,8 +39,10 @@ std::string bookOf(int mice, int racesEach) {
     Book::Batch batch(book);
     for (int m = 0; m < mice; ++m) {
         KeptCareer k;
-        k.records = test::withMouse({.name = "チュウ" + std::to_string(m), .week = 48,
-                                     .races = static_cast<double>(racesEach), .wins = m % 12,
+        k.records = test::withMouse({.name = "チュウ" + std::to_string(m),
+                                     .week = 48,
+                                     .races = static_cast<double>(racesEach),
+                                     .wins = m % 12,
                                      .topSpeed = 10.0 + m % 17});
         k.records.pedigreeCode = std::string(45, '1');
         k.records.damCode = std::string(45, '2');
@@ -79,8 +82,13 @@ void BM_SaveOneAct(benchmark::State& state) {
             keeper.keep(flow, KeepMoment::Trained);
     }
 }
-BENCHMARK(BM_SaveOneAct)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50)
-    ->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_SaveOneAct)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 // Start-up to the idle main window with the book opened (the integrity check included).
 void BM_StartUpWithBook(benchmark::State& state) {
@@ -97,8 +105,13 @@ void BM_StartUpWithBook(benchmark::State& state) {
     }
     (void)dir;
 }
-BENCHMARK(BM_StartUpWithBook)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(10)
-    ->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_StartUpWithBook)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 
 // The stud-book window of 10,000 mice, from the menu to its list painted.
 void BM_StudBookList(benchmark::State& state) {
@@ -118,7 +131,10 @@ void BM_StudBookList(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StudBookList)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
+BENCHMARK(BM_StudBookList)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
     ->ReportAggregatesOnly();
 
 // 続きから: from the menu item to the week window shown.
@@ -143,7 +159,10 @@ void BM_ResumeCareer(benchmark::State& state) {
         shell.frame(Win::MAIN)->repaint();
     }
 }
-BENCHMARK(BM_ResumeCareer)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)
+BENCHMARK(BM_ResumeCareer)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
     ->ReportAggregatesOnly();
 
 }  // namespace

@@ -13,11 +13,11 @@
 
 #include "breeding/survey.h"
 #include "fields.h"
+#include "flow/flow.h"
 #include "race/ui/Race.h"
 #include "shell/BackgroundWork.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
-#include "flow/flow.h"
 
 namespace pekorina {
 namespace {

@@ -1,11 +1,16 @@
 #include "shell/Game.h"
 
+#include "book/view.h"
 #include "flow/flow.h"
 
 namespace pekorina {
 
 Game::Game() : flow_(std::make_unique<Flow>(state, field, random)) {}
 Game::~Game() = default;
+
+BookView Game::bookView() const {
+    return BookView(book);
+}
 
 Phase Game::phase() const {
     return flow_->phase();

@@ -17,6 +17,7 @@
 namespace pekorina {
 
 class Book;
+class BookView;
 class BookActs;
 class BreedingActs;
 class CareerActs;
@@ -38,7 +39,9 @@ struct Game {
     Sound* sound = nullptr;
     Shell* shell = nullptr;
     // The player's book: the career kept after every act, the stud book. Open from start-up on.
+    // Windows read it through bookView() (book/view.h), and write to it only through the Book.
     Book* book = nullptr;
+    BookView bookView() const;
 
     // Where the player is and the acts that move the game on; the shell shows what it asks. The
     // whole Flow is for the shell, the book's keeper and tests that play it step by step.

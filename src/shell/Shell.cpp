@@ -21,6 +21,7 @@
 #include "book/ui/ImportBox.h"
 #include "breeding/ui/Breeding.h"
 #include "career/ui/Career.h"
+#include "flow/flow.h"
 #include "league/ui/LeagueWindow.h"
 #include "pekorina/build_info.h"
 #include "privaterace/ui/PrivateRace.h"
@@ -31,7 +32,6 @@
 #include "shell/controls.h"
 #include "state/folders.h"
 #include "state/tables.h"
-#include "flow/flow.h"
 
 namespace pekorina {
 

@@ -1,10 +1,9 @@
-#include "files/homeMadeDam.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "files/homeMadeDam.h"
 #include "files/tempDir.h"
 
 namespace pekorina {

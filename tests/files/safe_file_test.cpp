@@ -1,11 +1,10 @@
 // The bounded reader takes a file of at most its limit and refuses one byte more.
 
-#include "files/safeFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "files/safeFile.h"
 #include "files/tempDir.h"
 
 namespace pekorina {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "race/race.h"
 #include "race/fixtures.h"
+#include "race/race.h"
 
 namespace pekorina {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "race/race.h"
 #include "race/fixtures.h"
+#include "race/race.h"
 #include "sim/commands.h"
 #include "support/mice.h"
 #include "support/runSim.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "race/race.h"
 #include "race/fixtures.h"
+#include "race/race.h"
 
 namespace pekorina {
 namespace {

@@ -21,8 +21,8 @@
 #include "files/registration.h"
 #include "state/text.h"
 #include "support/TestGame.h"
-#include "support/mice.h"
 #include "support/halfWay.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {

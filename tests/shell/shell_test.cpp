@@ -187,7 +187,7 @@ TEST(Shell, ResetClosesEveryWindowWithoutTakingTheirWaysOut) {
 TEST(Shell, OnlyThePlayersCloseTakesTheWindowsWayOut) {
     TestGame t;
     GameState& g = t.game.state;
-        g.week = 5;
+    g.week = 5;
     g.rank = 1;
     test::showResults(t.game);
     t.shell->frame(Win::KEKA)->close();
@@ -249,7 +249,7 @@ TEST(Shell, ClosingTheMainWindowRunsCloseActionsButTheEndItemDoesNot) {
         GameState& g = t.game.state;
         g.week = 5;
         g.rank = 1;
-                g.resumeMusic = 1;
+        g.resumeMusic = 1;
         test::showResults(t.game);
         t.cues.played.clear();
         t.midi.commands.clear();

@@ -12,15 +12,16 @@
 
 #include "book/travel.h"
 #include "book/ui/BookWindows.h"
+#include "book/view.h"
 #include "breeding/breeding.h"
 #include "career/career.h"
 #include "files/code.h"
+#include "flow/bookActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
 #include "state/text.h"
-#include "flow/bookActs.h"
 
 namespace pekorina::ui {
 
@@ -129,12 +130,12 @@ BookPageWindow::BookPageWindow(Game& game) : game_(game) {
 }
 
 void BookPageWindow::refresh() {
-    const std::optional<BookMouse> m =
-        game_.book ? game_.book->mouse(game_.bookActs().bookMouse()) : std::nullopt;
+    const BookView book = game_.bookView();
+    const std::optional<BookMouse> m = book.mouse(game_.bookActs().bookMouse());
     mouse_ = m ? *m : BookMouse();
-    races_ = m ? game_.book->races(m->id) : std::vector<BookRace>();
-    leagueRaces_ = m ? leagueRacesOf(*game_.book, m->id) : std::vector<MouseLeagueRace>();
-    const std::optional<Rating> rating = m ? bookRating(*game_.book, m->id) : std::nullopt;
+    races_ = m ? book.races(m->id) : std::vector<BookRace>();
+    leagueRaces_ = m ? book.leagueRaces(m->id) : std::vector<MouseLeagueRace>();
+    const std::optional<Rating> rating = m ? book.rating(m->id) : std::nullopt;
 
     if (!mouse_.pedigree.empty()) {
         chart_->setRows(fullChartRows(mouse_.pedigree));
@@ -193,7 +194,7 @@ void BookPageWindow::refresh() {
     }
 
     damLine_->clear();
-    const std::vector<BookMouse> line = m ? game_.book->damLine(m->id) : std::vector<BookMouse>();
+    const std::vector<BookMouse> line = m ? book.damLine(m->id) : std::vector<BookMouse>();
     int back = 1;
     for (const BookMouse& d : line)
         damLine_->addItem(QStringLiteral("%1　%2（第%3世代）")
@@ -250,11 +251,12 @@ void BookPageWindow::replaySelected() {
     std::string error;
     std::optional<RaceStart> start;
     if (row < static_cast<int>(races_.size())) {
-        start =
-            game_.book->raceStart(mouse_.id, races_[static_cast<std::size_t>(row)].number, error);
+        start = game_.bookView().raceStart(mouse_.id, races_[static_cast<std::size_t>(row)].number,
+                                           error);
     } else {
         // The league races' starts are read only when one is wanted.
-        const std::vector<MouseLeagueRace> withStarts = leagueRacesOf(*game_.book, mouse_.id, true);
+        const std::vector<MouseLeagueRace> withStarts =
+            game_.bookView().leagueRaces(mouse_.id, true);
         const std::size_t k = static_cast<std::size_t>(row) - races_.size();
         if (k < withStarts.size() && !withStarts[k].start.randomState.empty())
             start = withStarts[k].start;

@@ -15,12 +15,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "book/view.h"
 #include "files/code.h"
+#include "flow/menuActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
-#include "flow/menuActs.h"
 
 namespace pekorina::ui {
 
@@ -103,7 +104,7 @@ ImportBox::ImportBox(Game& game, std::vector<Arrival> arrivals)
 }
 
 void ImportBox::fill() {
-    if (game_.book) checkAgainstBook(*game_.book, arrivals_);
+    game_.bookView().checkArrivals(arrivals_);
     table_->setRowCount(static_cast<int>(arrivals_.size()));
     int read = 0, fresh = 0, refused = 0;
     for (int r = 0; r < static_cast<int>(arrivals_.size()); ++r) {

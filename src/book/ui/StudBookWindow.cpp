@@ -12,12 +12,13 @@
 #include "book/travel.h"
 #include "book/ui/BookWindows.h"
 #include "book/ui/ImportBox.h"
+#include "book/view.h"
 #include "career/career.h"
+#include "flow/bookActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
-#include "flow/bookActs.h"
 
 namespace pekorina::ui {
 
@@ -263,10 +264,8 @@ StudBookWindow::StudBookWindow(Game& game) : game_(game) {
 }
 
 void StudBookWindow::refresh() {
-    if (game_.book)
-        model_.setMice(game_.book->mice(), bookRatings(*game_.book));
-    else
-        model_.setMice({});
+    const BookView book = game_.bookView();
+    model_.setMice(book.mice(), book.ratings());
     const QHeaderView* h = view_->horizontalHeader();
     if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() < StudBookModel::Count)
         model_.sort(h->sortIndicatorSection(), h->sortIndicatorOrder());

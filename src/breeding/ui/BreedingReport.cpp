@@ -7,10 +7,10 @@
 
 #include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
+#include "flow/breedingActs.h"
 #include "shell/Game.h"
 #include "shell/fonts.h"
 #include "state/tables.h"
-#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 

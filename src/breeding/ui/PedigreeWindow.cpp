@@ -1,9 +1,9 @@
 #include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
+#include "flow/breedingActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
-#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 
@@ -32,7 +32,7 @@ void PedigreeWindow::refresh() {
 
 QString PedigreeWindow::caption() const {
     return game_.breeding().pedigreeShown() == PedigreeShown::Dam ? QStringLiteral("母チュウの血統")
-                                                            : QStringLiteral("チュウの血統");
+                                                                  : QStringLiteral("チュウの血統");
 }
 
 WindowFactory pedigreeWindow() {

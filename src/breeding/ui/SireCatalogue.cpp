@@ -1,10 +1,10 @@
 #include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
+#include "flow/breedingActs.h"
 #include "shell/Game.h"
 #include "shell/InputRules.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
-#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 

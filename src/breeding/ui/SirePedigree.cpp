@@ -1,9 +1,9 @@
 #include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
+#include "flow/breedingActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
-#include "flow/breedingActs.h"
 
 namespace pekorina::ui {
 

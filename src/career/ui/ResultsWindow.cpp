@@ -7,11 +7,11 @@
 
 #include "career/career.h"
 #include "career/ui/Career.h"
+#include "flow/careerActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
-#include "flow/careerActs.h"
 
 namespace pekorina::ui {
 

@@ -28,12 +28,12 @@
 #include <thread>
 
 #include "book/leagues.h"
+#include "flow/bookActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
 #include "state/random.h"
-#include "flow/bookActs.h"
 
 namespace pekorina::ui {
 
@@ -172,10 +172,9 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     tabs_->addTab(racesView_, QStringLiteral("レース"));
     setUpList(racesView_, {24, 24, 44, 66, 66, 66, 66, 66, 66, 62});
     racesView_->setItemDelegateForColumn(
-        LeagueRacesModel::Replay,
-        new ReplayButtons(
-            racesView_, [this](int row) { replay(row); },
-            [this] { return !running_ && game_.mode() == Mode::Idle; }));
+        LeagueRacesModel::Replay, new ReplayButtons(
+                                      racesView_, [this](int row) { replay(row); },
+                                      [this] { return !running_ && game_.mode() == Mode::Idle; }));
     connect(racesView_, &QTableView::activated, this,
             [this](const QModelIndex& i) { replay(i.row()); });
 
@@ -459,7 +458,7 @@ void LeagueWindow::replay(int race) {
     lastTab = tabs_->currentIndex();
     // The road closes this window for the race and opens it again, on the league it names.
     if (!game_.bookActs().replayBookRace(league_->races[static_cast<std::size_t>(race)].start,
-                                   Win::RIIGU))
+                                         Win::RIIGU))
         showMessage(game_.shell, QString::fromUtf8(kCannotReplay));
 }
 

@@ -28,8 +28,10 @@
 #include <vector>
 
 #include "book/travel.h"
+#include "book/view.h"
 #include "career/career.h"
 #include "files/registration.h"
+#include "flow/privateRaceActs.h"
 #include "privaterace/privateRace.h"
 #include "privaterace/ui/PrivateRace.h"
 #include "shell/Game.h"
@@ -37,7 +39,6 @@
 #include "shell/controls.h"
 #include "shell/fonts.h"
 #include "state/text.h"
-#include "flow/privateRaceActs.h"
 
 namespace pekorina::ui {
 
@@ -254,7 +255,7 @@ class BookPicker : public QDialog {
         setWindowModality(Qt::WindowModal);
         setFont(gothicFont());
         resize(560, 300);
-        if (game.book) mice_ = game.book->mice();
+        mice_ = game.bookView().mice();
         auto* layout = new QVBoxLayout(this);
         table_ = new QTableWidget(static_cast<int>(mice_.size()), 7, this);
         table_->setObjectName(QStringLiteral("lstTYU"));
@@ -360,7 +361,7 @@ class RegistrationWindow : public GameWindow {
         // The stud book's mice beside the files: a mouse of the book enters as its file would.
         auto* fromBook =
             makeButton(this, "comMEIKAN", QStringLiteral("名鑑から選ぶ"), QRect(8, 150, 208, 24));
-        fromBook->setEnabled(game.book != nullptr);
+        fromBook->setEnabled(game.bookView().isOpen());
         connect(fromBook, &QPushButton::clicked, this, [this] {
             (new BookPicker(game_, [this](const BookMouse& m) { takeBookMouse(m); }))->open();
         });

@@ -8,6 +8,7 @@
 #include <array>
 #include <thread>
 
+#include "flow/raceActs.h"
 #include "race/odds.h"
 #include "race/race.h"
 #include "race/ui/Race.h"
@@ -16,7 +17,6 @@
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"
-#include "flow/raceActs.h"
 
 namespace pekorina::ui {
 

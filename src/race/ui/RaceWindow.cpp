@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <array>
 
+#include "flow/raceActs.h"
 #include "race/race.h"
 #include "race/ui/Race.h"
 #include "race/ui/RaceDrawing.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"
-#include "flow/raceActs.h"
 
 namespace pekorina::ui {
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "book/book.h"
-#include "support/TestGame.h"
 #include "flow/breedingActs.h"
+#include "support/TestGame.h"
 
 namespace pekorina {
 namespace {

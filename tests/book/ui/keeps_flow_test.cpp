@@ -13,9 +13,9 @@
 #include "book/damage.h"
 #include "book/ui/BookWindows.h"
 #include "files/homeMadeDam.h"
-#include "support/TestGame.h"
 #include "flow/breedingActs.h"
 #include "flow/raceActs.h"
+#include "support/TestGame.h"
 
 namespace pekorina {
 namespace {
@@ -250,8 +250,9 @@ TEST(KeepsFlow, AStudBookRaceReplaysFromItsPage) {
     EXPECT_FALSE(t.shell->action(Menu::NEW)->isEnabled());
     EXPECT_FALSE(t.shell->action(Menu::CONTINUE)->isEnabled());
     t.game.race().skipToFinish();
-    EXPECT_EQ(t.game.race().raceField().runners[static_cast<std::size_t>(before.playerSlot)].placing,
-              place);
+    EXPECT_EQ(
+        t.game.race().raceField().runners[static_cast<std::size_t>(before.playerSlot)].placing,
+        place);
     t.game.race().tick();
     test::settle();
 

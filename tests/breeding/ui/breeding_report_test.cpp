@@ -14,8 +14,8 @@
 #include "breeding/ui/BreedingWindows.h"
 #include "state/tables.h"
 #include "support/TestGame.h"
-#include "support/runSim.h"
 #include "support/halfWay.h"
+#include "support/runSim.h"
 
 namespace pekorina {
 namespace {

@@ -26,8 +26,8 @@
 #include "files/registration.h"
 #include "shell/controls.h"
 #include "support/TestGame.h"
-#include "support/mice.h"
 #include "support/halfWay.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {

@@ -12,9 +12,9 @@
 #include <map>
 
 #include "book/leagues.h"
+#include "flow/raceActs.h"
 #include "league/ui/LeagueWindow.h"
 #include "support/TestGame.h"
-#include "flow/raceActs.h"
 
 namespace pekorina {
 namespace {

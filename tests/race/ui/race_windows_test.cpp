@@ -14,8 +14,8 @@
 #include "race/race.h"
 #include "race/ui/Race.h"
 #include "support/TestGame.h"
-#include "support/mice.h"
 #include "support/halfWay.h"
+#include "support/mice.h"
 
 namespace pekorina {
 namespace {
@@ -124,7 +124,7 @@ TEST(RaceWindow, CrowdCuesSoundInTheStepsTheCameraReachesTheirStages) {
     TestGame t;
     ClockRandom seeded(77);
     t.game.random = &seeded;
-        weekZeroFoal(t.game.state);
+    weekZeroFoal(t.game.state);
     test::showWeek(t.game);
     t.game.state.raceDistance = 0;  // a short race: the camera starts at stage 2
     t.game.career().enterRace();
@@ -167,7 +167,7 @@ TEST(Newspaper, ButtonAndCloseBoxStartTheRaceTheResetDoesNot) {
         TestGame t;
         GameState& g = t.game.state;
         g.rank = 4;  // rank S: the second fanfare
-                g.week = 10;
+        g.week = 10;
         test::showWeek(t.game);
         g.raceDistance = 1;
         t.game.career().enterRace();

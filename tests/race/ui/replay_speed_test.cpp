@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "support/TestGame.h"
+#include "support/halfWay.h"
 #include "support/keptRace.h"
 #include "support/mice.h"
-#include "support/halfWay.h"
 
 namespace pekorina {
 namespace {
