@@ -1,11 +1,13 @@
-// The player's book: saving one act, opening a book of 10,000 mice against an empty one, listing
-// them in the stud-book window, and taking up a kept career from the menu to the week window.
+// The player's book: saving one act (on the disk, and in memory), opening a book of 10,000 mice
+// against an empty one, listing them in the stud-book window, and taking up a kept career from
+// the menu to the week window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 
 #include "book/book.h"
@@ -57,16 +59,21 @@ std::string bookOf(int mice, int racesEach) {
     return path;
 }
 
-// One act kept: the career row and, for a race, its start; on the disk, synchronously.
+// One act kept: the career row and, for a race, its start; on the disk, synchronously (the
+// second argument 0), or in a book in memory (1), which leaves only the work of the save itself.
 void BM_SaveOneAct(benchmark::State& state) {
     const std::string path = bookFolder() + "save.db";
-    Book book(path);
+    std::optional<Book> book;
+    if (state.range(1) == 0)
+        book.emplace(path);
+    else
+        book.emplace();
     GameState g;
     RaceField f;
     SeededRandom random(3, 0);
     Random* r = &random;
     Flow flow(g, f, r);
-    BookKeeper keeper(book);
+    BookKeeper keeper(*book);
     flow.setKeeper(&keeper);
     flow.resetGame();
     flow.newGame();
@@ -83,10 +90,17 @@ void BM_SaveOneAct(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOneAct)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_SaveOneAct)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
 

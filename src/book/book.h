@@ -10,6 +10,11 @@
 // One writer at a time: a book opened for writing holds the lock beside it (book/lock.h) as long
 // as it is open, and a second writer finds it InUse and touches nothing. A book opened to read
 // is neither locked, nor mended, nor moved.
+//
+// Its rooms: opening.cpp opens, mends and migrates the file (schema.cpp: what each version of
+// the file holds) and runs the transactions; careerShelf.cpp keeps the career in progress;
+// studBook.cpp keeps the mice and their races and writes their files. columns.h is how their
+// rows are written and read back, column by column.
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +23,10 @@
 #include <vector>
 
 #include "book/lock.h"
+#include "book/rows.h"
 #include "book/sqlite.h"
 #include "files/registration.h"
 #include "files/safeFile.h"
-#include "flow/phase.h"
 #include "race/replay.h"
 #include "state/GameState.h"
 
@@ -51,76 +56,9 @@ struct BookOpening {
 // Writing takes the lock and mends what it finds; reading leaves the file as it lies.
 enum class BookAccess { Writing, ReadOnly };
 
-enum class CareerStatus { InProgress = 0, GivenUp = 1, Retired = 2 };
-
-// The career as it was last saved.
-struct KeptCareer {
-    // InProgress until the retirement window is done with (Retired) or the player gives it up.
-    CareerStatus status = CareerStatus::InProgress;
-    Phase phase = Phase::Week;  // Week, Results or Retirement
-    GameState records;          // the career's fields (no folders, no music setting)
-    RaceField field;            // the race field as the last race left it
-    std::string randomState;    // Random::state() after the act
-    std::int64_t damMouse = 0;  // the stud-book mouse the dam came from; 0 for none
-    int generation = 1;
-    // Read back: empty when everything is what the game could have kept, else what is not (the
-    // career cannot be taken up).
-    std::string damage;
-};
-
-// One race of a career, as the stud book keeps it.
-struct BookRace {
-    int number = 0;  // 1 for the first race the mouse ran
-    int week = 0;
-    std::string caption;  // "短距離戦", "ダービー 中距離戦"
-    int distance = 0;
-    int place = 0;
-    std::string start;  // encodeRaceStart: the field at START and the generator's state
-};
-
-// A mouse of the stud book.
-struct BookMouse {
-    // What a mouse read from another player's file does not tell, as the book stores it.
-    static constexpr int kUnknownRank = -1;
-    static constexpr int kUnknownSire = -1;
-    static constexpr int kUnknownGeneration = 0;
-    bool rankKnown() const { return rank >= 0; }
-    bool sireKnown() const { return sire >= 0; }
-    bool generationKnown() const { return generation > 0; }
-
-    std::int64_t id = 0;
-    std::string name;
-    std::string pedigree;  // 45 digits; empty for an imported mouse (the file carries none)
-    Abilities abilities;
-    int races = 0;
-    int wins = 0;
-    int rank = kUnknownRank;  // kRankD..kRankS
-    int sire = kUnknownSire;  // the sire's ancestor number
-    std::string damCode;      // the dam's code; empty when unknown
-    std::int64_t damMouse = 0;
-    int generation = kUnknownGeneration;  // 1 for a random dam, the dam's + 1 otherwise
-    bool imported = false;
-    std::string recordedAt;  // "2025-04-01 21:30", local time
-    // Something read back is none the game could have written: that part shows as unknown, and
-    // the mouse is not written to a file.
-    bool damaged = false;
-};
-
-// The longest line of dams a page follows: far more generations than anybody breeds.
-inline constexpr int kMaxDamLine = 1000;
-// The highest generation the book takes as the game's own.
-inline constexpr int kMaxGeneration = 1000000;
-
-// A line of the script pekorina-sim career plays, kept with the career so that a resumed run
-// goes on where the saved one stopped.
-struct ScriptProgress {
-    int acts = 0;            // acts of the script played
-    std::string transcript;  // what those acts printed
-    std::string source;      // a fingerprint of the script and the random numbers
-};
-
 class Book {
   public:
+    // --- The file (opening.cpp) ------------------------------------------------------------------
     // Opens the book at `path` (created when missing, to write). Never fails: see BookOpening.
     explicit Book(const std::string& path, BookAccess access = BookAccess::Writing);
     // A book that lives in memory only.
@@ -147,14 +85,17 @@ class Book {
         bool outer_ = false;
     };
 
-    // --- The career in progress ----------------------------------------------------------------
-    // A new career replaces whatever was kept before.
+    // --- The career in progress (careerShelf.cpp) ----------------------------------------------
+    // A new career replaces whatever was kept before; its dam and generation are written here
+    // once, and stay with the career row.
     bool startCareer(const KeptCareer& career);
-    // The career after an act; a race it ran goes with it.
+    // The career after an act; a race it ran goes with it. One write, nothing read: the row keeps
+    // the dam and generation it was started with (career.damMouse and generation are not used).
     bool saveCareer(const KeptCareer& career, const BookRace* race = nullptr);
     // The career's last week is over: the mouse goes into the stud book with the career's races,
-    // and the career stays in progress at its retirement window until finishCareer. Returns the
-    // mouse's id, or 0 on failure.
+    // its dam and generation taken from the career row (a dam deleted meanwhile is none), and the
+    // career stays in progress at its retirement window until finishCareer. Returns the mouse's
+    // id, or 0 on failure.
     std::int64_t retireCareer(const KeptCareer& career);
     // The retirement window is done with: the career is over and nothing is left to take up.
     bool finishCareer();
@@ -177,7 +118,7 @@ class Book {
     bool saveScriptProgress(const ScriptProgress& p);
     std::optional<ScriptProgress> scriptProgress();
 
-    // --- The stud book ------------------------------------------------------------------------
+    // --- The stud book (studBook.cpp) ----------------------------------------------------------
     // Every mouse, in the order they were recorded.
     std::vector<BookMouse> mice();
     std::optional<BookMouse> mouse(std::int64_t id);
@@ -210,7 +151,8 @@ class Book {
     void guard();
     void prepare();
     void migrate();
-    void setCareerRow(const KeptCareer& c, bool replace, const std::string& token);
+    void replaceCareerRow(const KeptCareer& c, const std::string& token);
+    void updateCareerRow(const KeptCareer& c, const std::string& token);
 
     WriterLock lock_;  // before db_: the connection closes before the lock goes
     sql::Connection db_;

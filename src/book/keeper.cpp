@@ -29,56 +29,49 @@ BookRace bookRaceOf(const Flow& flow) {
 }
 
 void BookKeeper::keep(const Flow& flow, KeepMoment moment) {
-    KeptCareer k = keptCareerOf(flow);
     switch (moment) {
-        case KeepMoment::Named: {
-            // A dam loaded from "MData.dat" is the book's mouse when the book wrote that file
-            // last and it still holds her line.
-            if (flow.damIsHomeMade()) {
-                if (const std::int64_t id = book_.homeMadeDam()) {
-                    const std::optional<BookMouse> dam = book_.mouse(id);
-                    if (dam && dam->pedigree == k.records.damCode) {
-                        k.damMouse = id;
-                        k.generation = dam->generation + 1;
-                    }
-                }
-            }
-            failed(book_.startCareer(k));
+        case KeepMoment::Named:
+            failed(book_.startCareer(namedCareer(flow)));
+            return;
+        // The career's dam and generation stay with the row the naming wrote: an act's save is
+        // one write, with nothing to read back first.
+        case KeepMoment::Trained:
+            failed(book_.saveCareer(keptCareerOf(flow)));
+            return;
+        case KeepMoment::Raced: {
+            const BookRace race = bookRaceOf(flow);
+            failed(book_.saveCareer(keptCareerOf(flow), &race));
             return;
         }
-        case KeepMoment::GivenUp:
-            failed(book_.giveUpCareer());
+        case KeepMoment::Retired:
+            failed(book_.retireCareer(keptCareerOf(flow)) != 0);
+            return;
+        case KeepMoment::Finished:
+            failed(book_.finishCareer());
             return;
         case KeepMoment::KeptAsDam:
             // The book knows the mouse even when the career was taken up at its retirement.
             if (const std::int64_t id = book_.retiredMouse()) failed(book_.setHomeMadeDam(id));
             return;
-        case KeepMoment::Finished:
-            failed(book_.finishCareer());
+        case KeepMoment::GivenUp:
+            failed(book_.giveUpCareer());
             return;
-        default:
-            break;
     }
-    // The dam and the generation were settled at the naming.
-    if (const std::optional<KeptCareer> before = book_.keptCareer()) {
-        k.damMouse = before->damMouse;
-        k.generation = before->generation;
-    }
-    switch (moment) {
-        case KeepMoment::Trained:
-            failed(book_.saveCareer(k));
-            break;
-        case KeepMoment::Raced: {
-            const BookRace race = bookRaceOf(flow);
-            failed(book_.saveCareer(k, &race));
-            break;
-        }
-        case KeepMoment::Retired:
-            failed(book_.retireCareer(k) != 0);
-            break;
-        default:
-            break;
-    }
+}
+
+KeptCareer BookKeeper::namedCareer(const Flow& flow) {
+    KeptCareer k = keptCareerOf(flow);
+    // A dam loaded from "MData.dat" is the book's mouse when the book wrote that file last and it
+    // still holds her line. A generation past the highest the book takes as its own would read
+    // back as the first: it is the first from the start.
+    if (!flow.damIsHomeMade()) return k;
+    const std::int64_t id = book_.homeMadeDam();
+    if (!id) return k;
+    const std::optional<BookMouse> dam = book_.mouse(id);
+    if (!dam || dam->pedigree != k.records.damCode) return k;
+    k.damMouse = id;
+    k.generation = dam->generation < kMaxGeneration ? dam->generation + 1 : 1;
+    return k;
 }
 
 void BookKeeper::failed(bool ok) {

@@ -22,6 +22,8 @@ class BookKeeper : public CareerKeeper {
     std::function<void()> onFailure;
 
   private:
+    // The career the naming starts, with its dam and generation when the dam is the book's.
+    KeptCareer namedCareer(const Flow& flow);
     void failed(bool ok);
 
     Book& book_;

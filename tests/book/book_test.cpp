@@ -278,6 +278,96 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     EXPECT_TRUE(book.races(dam.id).empty());
 }
 
+// The career's line is written once, at the naming: the saves after it and the retirement carry
+// what the row holds, whatever the career they are handed says, and a dam deleted meanwhile is
+// none while her generation stays.
+TEST(Book, TheCareerRowKeepsItsLineThroughEverySave) {
+    Book book;
+    KeptCareer k;
+    k.records.mouseName = "ハハ";
+    k.records.pedigreeCode = std::string(45, '1');
+    ASSERT_TRUE(book.startCareer(k));
+    const std::int64_t dam = book.retireCareer(k);
+    ASSERT_NE(dam, 0);
+
+    struct Case {
+        bool damDeleted;
+        std::int64_t keptDam;  // the row's, and the retired mouse's
+    };
+    for (const Case c : {Case{false, dam}, Case{true, 0}}) {
+        KeptCareer named = k;
+        named.records.mouseName = "コ";
+        named.damMouse = dam;
+        named.generation = 2;
+        ASSERT_TRUE(book.startCareer(named));
+        if (c.damDeleted) {
+            ASSERT_TRUE(book.deleteMouse(dam));
+        }
+        // An act's save, as the keeper hands it over: the records of the act, no line.
+        KeptCareer played = named;
+        played.damMouse = 0;
+        played.generation = 1;
+        played.records.week = 5;
+        ASSERT_TRUE(book.saveCareer(played));
+        const BookRace race{0, 6, "短距離戦", 0, 2, "start"};
+        played.records.week = 6;
+        ASSERT_TRUE(book.saveCareer(played, &race));
+        const std::optional<KeptCareer> kept = book.keptCareer();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->records.week, 6);
+        EXPECT_EQ(kept->damMouse, c.keptDam) << c.damDeleted;
+        EXPECT_EQ(kept->generation, 2) << c.damDeleted;
+
+        const std::optional<BookMouse> foal = book.mouse(book.retireCareer(played));
+        ASSERT_TRUE(foal);
+        EXPECT_EQ(foal->damMouse, c.keptDam) << c.damDeleted;
+        EXPECT_EQ(foal->generation, 2) << c.damDeleted;
+        EXPECT_EQ(book.races(foal->id).size(), 1u);
+    }
+}
+
+// A career from the book's own dam, taken up by the next start of the game, still has her for its
+// dam when it retires: nobody has to tell the keeper what the naming settled.
+TEST(Book, ACareerTakenUpRetiresWithTheLineOfItsNaming) {
+    test::TempDir dir;
+    const std::string path = dir.file(kBookFile);
+    std::int64_t dam = 0;
+    {
+        Book book(path);
+        KeptRoad first(book, 21);
+        first.g.appDir = dir.dir();
+        first.name();
+        while (first.flow.phase() != Phase::Retirement) {
+            first.playWeek();
+            first.finishWeek();
+        }
+        ASSERT_TRUE(first.flow.keepAsDam()->ok());
+        first.flow.finishCareer();
+        dam = book.mice()[0].id;
+        KeptRoad second(book, 22);
+        second.g.appDir = dir.dir();
+        second.name(true);
+        while (second.g.week < 10) {
+            second.playWeek();
+            second.finishWeek();
+        }
+    }
+    Book book(path);
+    const std::optional<KeptCareer> kept = book.takeUpCareer();
+    ASSERT_TRUE(kept);
+    KeptRoad again(book, 23);
+    ASSERT_TRUE(
+        again.flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState));
+    while (again.flow.phase() != Phase::Retirement) {
+        again.playWeek();
+        again.finishWeek();
+    }
+    const std::vector<BookMouse> mice = book.mice();
+    ASSERT_EQ(mice.size(), 2u);
+    EXPECT_EQ(mice[1].damMouse, dam);
+    EXPECT_EQ(mice[1].generation, 2);
+}
+
 // What the page writes is byte for byte what the retirement window writes.
 TEST(Book, ItsFilesAreTheRetirementWindowsFiles) {
     test::TempDir dir, mine;
