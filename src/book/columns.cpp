@@ -8,6 +8,7 @@
 #include "career/career.h"
 #include "files/registration.h"
 #include "flow/resumable.h"
+#include "race/race.h"
 #include "race/replay.h"
 #include "state/tables.h"
 #include "state/text.h"
