@@ -195,7 +195,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
         makeLabel(this, QStringLiteral("lblINFO"), gothicFont(), QRect(4, bottom + 2, 196, 22));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("prgSHINKO"));
-    progress_->setGeometry(204, bottom + 2, client.width() - 204 - 196, 22);
+    progress_->setGeometry(204, bottom + 2, client.width() - 204 - 280, 22);
     progress_->setFormat(QStringLiteral("%v / %m 回"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
@@ -203,6 +203,9 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     stop_ = makeButton(this, "comSTOP", QStringLiteral("中止"),
                        QRect(client.width() - 188, bottom, 80, 26));
     connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
+    continue_ = makeButton(this, "comZOKKO", QStringLiteral("続ける"),
+                           QRect(client.width() - 272, bottom, 80, 26));
+    connect(continue_, &QPushButton::clicked, this, [this] { continueLeague(); });
     past_ = makeButton(this, "comKAKO", QStringLiteral("過去のリーグ"),
                        QRect(client.width() - 104, bottom, 100, 26));
     pastMenu_ = new QMenu(past_);
@@ -367,6 +370,25 @@ void LeagueWindow::start() {
     showProgress();
     showState();
     tabs_->setCurrentIndex(StandingsTab);
+    runNextRound();
+}
+
+void LeagueWindow::continueLeague() {
+    if (running_ || !league_ || loading() || keptId_ == 0 || !game_.book ||
+        league_->rounds != roundsKept_)
+        return;
+    // Its races draw from (seed, round, heat): the rounds run now are those the league would have
+    // run had it never stopped.
+    run_ = std::make_shared<Run>();
+    run_->league = league_;
+    run_->book = game_.book->companion();
+    run_->keptId = keptId_;
+    run_->roundsKept = roundsKept_;
+    roundsWanted_ = league_->rounds + rounds_->value();
+    running_ = true;
+    toldWriteFailure_ = false;
+    showProgress();
+    showState();
     runNextRound();
 }
 
@@ -569,6 +591,8 @@ void LeagueWindow::showState() {
     rounds_->setEnabled(!running_);
     distance_->setEnabled(!running_);
     stop_->setEnabled(running_ && !(run_ && run_->stop));
+    continue_->setEnabled(!running_ && league_ && keptId_ != 0 && !loading() &&
+                          league_->rounds == roundsKept_);
     past_->setEnabled(!running_ && !pastMenu_->isEmpty());
     // The replay buttons follow the game and the run.
     racesView_->viewport()->update();

@@ -157,6 +157,8 @@ class LeagueWindow : public GameWindow {
 
     // The player's acts, as the buttons make them.
     void start();
+    // 続ける: the league on show, kept and stopped, runs 回数 more rounds from where it stopped.
+    void continueLeague();
     void stop();
     void replay(int race);
     void openKept(std::int64_t league);
@@ -207,6 +209,7 @@ class LeagueWindow : public GameWindow {
     QComboBox* distance_;
     QPushButton* start_;
     QPushButton* stop_;
+    QPushButton* continue_;
     QPushButton* past_;
     QMenu* pastMenu_;
     QProgressBar* progress_;

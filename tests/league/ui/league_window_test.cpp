@@ -12,6 +12,7 @@
 #include <map>
 
 #include "book/leagues.h"
+#include "league/leagueDump.h"
 #include "league/ui/LeagueWindow.h"
 #include "support/TestGame.h"
 
@@ -176,6 +177,55 @@ TEST(LeagueWindow, ClosedWhileRunningKeepsEveryFinishedRoundOnce) {
         for (const LeagueEntrant& e : kept->entrants)
             EXPECT_EQ(bookRating(*t.game.book, e.bookMouse), e.rating) << e.mouse.name;
     }
+}
+
+// A league of two rounds, opened again in a fresh window and continued for two more, is the
+// league of four rounds run in one go, kept in its own place.
+TEST(LeagueWindow, AKeptLeagueContinuesWhereItStopped) {
+    TestGame t;
+    putMiceInTheBook(*t.game.book);
+    t.shell->action(Menu::LEAGUE)->trigger();
+    ui::LeagueWindow* w = leagueWindow(t);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000));
+    EXPECT_FALSE(button(t, "comZOKKO")->isEnabled()) << "no league yet";
+    control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->setValue(2);
+    click(button(t, "comSTART"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->running(); }, 60000));
+    const std::int64_t id = w->keptId();
+    ASSERT_NE(id, 0);
+
+    t.shell->close(Win::RIIGU);
+    test::settle();
+    t.shell->action(Menu::LEAGUE)->trigger();
+    w = leagueWindow(t);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->league() && !w->loading(); }, 10000));
+    ASSERT_EQ(w->league()->rounds, 2);
+    control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->setValue(2);
+    click(button(t, "comZOKKO"));
+    ASSERT_TRUE(w->running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->running(); }, 60000));
+    EXPECT_EQ(w->keptId(), id);
+    EXPECT_EQ(control<QProgressBar>(t, Win::RIIGU, QStringLiteral("prgSHINKO"))->value(), 4);
+    expectStandingsAddUp(*w);
+
+    ASSERT_EQ(keptLeagues(*t.game.book).size(), 1u);
+    const std::optional<League> kept = keptLeague(*t.game.book, id);
+    ASSERT_TRUE(kept);
+    League whole;
+    whole.seed = kept->seed;
+    whole.distance = kept->distance;
+    for (const LeagueEntrant& e : kept->entrants) {
+        LeagueEntrant fresh;
+        fresh.mouse.name = e.mouse.name;
+        fresh.mouse.abilities = e.mouse.abilities;
+        fresh.bookMouse = e.bookMouse;
+        whole.entrants.push_back(fresh);
+    }
+    for (int round = 0; round < 4; ++round) ASSERT_TRUE(runRound(whole, 1));
+    EXPECT_EQ(test::dump(*kept), test::dump(whole));
+    EXPECT_EQ(test::dump(*w->league()), test::dump(whole));
 }
 
 }  // namespace
