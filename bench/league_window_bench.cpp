@@ -3,6 +3,7 @@
 // time and the longest the game's thread went without handling its events meanwhile.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,7 +78,16 @@ struct Watched {
     double actMs = 0;    // the act itself, before the event loop runs again
     double wallMs = 0;   // the act to `done`
     double stallMs = 0;  // the longest the event loop was held up, the act included
+    // The most CPU time the game's thread spent between two ticks: what of a hold-up is the
+    // window's own work, and not the thread waiting for a core other programs hold.
+    double busyMs = 0;
 };
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
 
 // Does `act`, then runs the event loop until `done`. A timer asks for the loop every millisecond;
 // the longest gap between two of its ticks, less the millisecond, is the longest hold-up.
@@ -85,10 +95,13 @@ Watched watch(const std::function<void()>& act, const std::function<bool()>& don
     Watched w;
     QElapsedTimer clock;
     clock.start();
+    double cpu = threadCpuMs();
     act();
     qint64 last = clock.nsecsElapsed();
     w.actMs = static_cast<double>(last) / 1e6;
     w.stallMs = w.actMs;
+    w.busyMs = threadCpuMs() - cpu;
+    cpu = threadCpuMs();
     QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
@@ -97,6 +110,9 @@ Watched watch(const std::function<void()>& act, const std::function<bool()>& don
         const qint64 now = clock.nsecsElapsed();
         w.stallMs = std::max(w.stallMs, static_cast<double>(now - last) / 1e6 - 1);
         last = now;
+        const double cpuNow = threadCpuMs();
+        w.busyMs = std::max(w.busyMs, cpuNow - cpu);
+        cpu = cpuNow;
         if (done()) loop.quit();
     });
     tick.start();
@@ -124,20 +140,24 @@ Watched runLeague(LeagueGame& g) {
                  });
 }
 
-// Counters: wall_ms (mean), max_stall_ms and open_ms (the longest of the iterations).
+// Counters: wall_ms (mean), max_stall_ms, max_busy_ms and open_ms (the longest of the
+// iterations).
 void BM_LeagueWindow600MiceTwentyRounds(benchmark::State& state) {
     LeagueGame g;
     const Watched open = openWindow(g);
     double wallMs = 0;
     double maxStallMs = 0;
+    double maxBusyMs = 0;
     for (auto _ : state) {
         const Watched run = runLeague(g);
         if (g.window()->league()->rounds != kRounds) state.SkipWithError("the league stopped");
         wallMs += run.wallMs;
         maxStallMs = std::max(maxStallMs, run.stallMs);
+        maxBusyMs = std::max(maxBusyMs, run.busyMs);
     }
     state.counters["wall_ms"] = wallMs / static_cast<double>(state.iterations());
     state.counters["max_stall_ms"] = maxStallMs;
+    state.counters["max_busy_ms"] = maxBusyMs;
     state.counters["open_ms"] = open.stallMs;
 }
 BENCHMARK(BM_LeagueWindow600MiceTwentyRounds)
@@ -154,6 +174,7 @@ void BM_LeagueWindowReopenBigLeague(benchmark::State& state) {
     const std::int64_t id = g.window()->keptId();
     double wallMs = 0;
     double maxStallMs = 0;
+    double maxBusyMs = 0;
     double maxActMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -168,10 +189,12 @@ void BM_LeagueWindowReopenBigLeague(benchmark::State& state) {
                                   });
         wallMs += run.wallMs;
         maxStallMs = std::max(maxStallMs, run.stallMs);
+        maxBusyMs = std::max(maxBusyMs, run.busyMs);
         maxActMs = std::max(maxActMs, run.actMs);
     }
     state.counters["wall_ms"] = wallMs / static_cast<double>(state.iterations());
     state.counters["max_stall_ms"] = maxStallMs;
+    state.counters["max_busy_ms"] = maxBusyMs;
     state.counters["open_ms"] = maxActMs;
 }
 BENCHMARK(BM_LeagueWindowReopenBigLeague)
