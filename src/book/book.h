@@ -69,6 +69,12 @@ class Book {
 
     const BookOpening& opening() const { return opening_; }
 
+    // A second connection to this book's file, for a thread of its own (a connection is never
+    // used by two threads at once): the same guards, and this book's writer lock, shared, so it
+    // stays held until both have closed. Nothing when this book is no file held for writing (in
+    // memory, in use, read-only) or the file cannot be opened again. (book/companion.cpp)
+    std::unique_ptr<Book> companion() const;
+
     // Writes made inside one Batch are one transaction: all of them land, or none. Batches nest;
     // the outermost commits when commit() is called on it, and rolls back when it ends without.
     class Batch {
@@ -144,6 +150,8 @@ class Book {
     FileResult writeHomeMadeDam(std::int64_t id, const std::string& appDir);
 
   private:
+    struct CompanionOf {};
+    explicit Book(CompanionOf) {}
     friend struct LeagueShelf;  // the leagues kept in the book (leagues.cpp)
     void openFile(const std::string& path);
     void openToRead(const std::string& path);

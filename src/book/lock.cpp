@@ -34,6 +34,13 @@ WriterLock::Outcome WriterLock::take(const std::string& path, std::string& error
     return Outcome::Taken;
 }
 
+bool WriterLock::share(const WriterLock& holder) {
+    release();
+    // A duplicate refers to the same open file, and so to the same flock.
+    if (holder.fd_ >= 0) fd_ = ::fcntl(holder.fd_, F_DUPFD_CLOEXEC, 0);
+    return fd_ >= 0;
+}
+
 void WriterLock::release() {
     // The file stays: removed while another process has it open, the next writer would lock a
     // fresh file of the same name and two writers would each hold a lock.

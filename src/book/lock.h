@@ -25,6 +25,9 @@ class WriterLock {
 
     // Takes the lock for the file at `path` without waiting.
     Outcome take(const std::string& path, std::string& error);
+    // Holds the lock `holder` holds, on a descriptor of its own: the lock stays until both have
+    // let go. False when the holder holds none or no descriptor is left.
+    bool share(const WriterLock& holder);
     void release();
     bool held() const { return fd_ >= 0; }
 

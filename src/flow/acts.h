@@ -57,6 +57,7 @@ enum class Act {
     ShowStudBook,
     ShowBookPage,
     BookMouseDeleted,
+    StudBookChanged,
     ReplayBookRace,
     // The league
     ShowLeague,
@@ -80,7 +81,7 @@ constexpr ActSet actSet(std::initializer_list<Act> acts) {
 inline constexpr ActSet kActsOfEveryPhase =
     actSet({Act::EndCurrentGame, Act::ResetGame, Act::ShowPedigree, Act::WindowClosed,
             Act::GiveUpCareer, Act::ShowStudBook, Act::ShowBookPage, Act::BookMouseDeleted,
-            Act::ShowLeague});
+            Act::StudBookChanged, Act::ShowLeague});
 
 struct PhaseActs {
     Phase phase;
@@ -105,8 +106,8 @@ inline constexpr PhaseActs kPhaseActs[] = {
     {Phase::Racing, actSet({Act::Tick, Act::SkipToFinish})},
     {Phase::Results, actSet({Act::DismissResults, Act::ReplayLastRace})},
     {Phase::Retirement, actSet({Act::WriteRegistration, Act::KeepAsDam, Act::FinishCareer})},
-    {Phase::Registration, actSet({Act::PickEntryFile, Act::PickEntryMouse, Act::RegisterEntry,
-                                  Act::CloseRegistration})},
+    {Phase::Registration,
+     actSet({Act::PickEntryFile, Act::PickEntryMouse, Act::RegisterEntry, Act::CloseRegistration})},
     {Phase::Demo, actSet({Act::Tick, Act::SkipToFinish})},
     {Phase::Replay, actSet({Act::Tick, Act::SkipToFinish})},
 };

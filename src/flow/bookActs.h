@@ -16,6 +16,7 @@ class BookActs {
     virtual bool showBookPage(std::int64_t mouse) = 0;
     virtual std::int64_t bookMouse() const = 0;
     virtual bool bookMouseDeleted() = 0;
+    virtual bool studBookChanged() = 0;
     virtual bool replayBookRace(const RaceStart& race, Win back) = 0;
     virtual bool showLeague(std::int64_t league) = 0;
     virtual std::int64_t leagueShown() const = 0;

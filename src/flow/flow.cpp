@@ -490,6 +490,13 @@ bool Flow::bookMouseDeleted() {
     return true;
 }
 
+bool Flow::studBookChanged() {
+    if (!allows(phase_, Act::StudBookChanged)) return false;
+    out().update(Win::MEIKAN);
+    out().update(Win::KEIREKI);
+    return true;
+}
+
 // --- The league -------------------------------------------------------------------------------
 
 bool Flow::showLeague() {

@@ -21,8 +21,8 @@
 //   Demo           tick, skipToFinish; the race's end resets (Idle)
 //   Replay         tick, skipToFinish; the end goes back to where the replay came from
 //   any            endCurrentGame and resetGame (Idle), showPedigree, windowClosed, giveUpCareer
-//                  (Idle); showStudBook, showBookPage, bookMouseDeleted (the stud book's windows,
-//                  which stand beside any phase)
+//                  (Idle); showStudBook, showBookPage, bookMouseDeleted, studBookChanged (the
+//                  stud book's windows, which stand beside any phase)
 //   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week),
 //                  replayBookRace (Replay, back to the stud book's page or the league window)
 //   any            showLeague (the league window, which stands beside any phase)
@@ -210,6 +210,9 @@ class Flow final : public MenuActs,
     std::int64_t bookMouse() const override { return bookMouse_; }
     // The mouse on the page has left the book: the page goes and the list shows the book as it is.
     bool bookMouseDeleted() override;
+    // Mice came into the stud book or their ratings moved (a league, a file read into it): its
+    // open windows show the book as it is now.
+    bool studBookChanged() override;
     // A race of the stud book runs again from the page (or a league race from the league window),
     // back to that window at its end. Only while no game runs (a replay beside a career's windows
     // would invite acts in the middle of it); false, and nothing happens, otherwise or when the

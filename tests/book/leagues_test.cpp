@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "files/tempDir.h"
 #include "league/leagueDump.h"
 
@@ -82,6 +84,50 @@ TEST(BookLeagues, KeptLeagueReadsBackWholeAndRatingsCarryOver) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->entrants[0].bookMouse, 0);
     EXPECT_FALSE(bookRating(book, first.bookMouse));
+}
+
+// A league kept on a thread of its own through the book's second connection while the game's
+// thread writes through the first: both land, and the writer's lock is held until both are closed.
+TEST(BookLeagues, ACompanionKeepsOnAThreadOfItsOwnUnderTheWritersLock) {
+    EXPECT_EQ(Book().companion(), nullptr) << "a book in memory has no second connection";
+    test::TempDir dir;
+    const std::string path = dir.file(kBookFile);
+    auto writer = std::make_unique<Book>(path);
+    League l;
+    for (int i = 0; i < 12; ++i) {
+        const std::int64_t id = importOnce(*writer, fileMouse(i));
+        ASSERT_GT(id, 0);
+        l.entrants.push_back(*bookEntrant(*writer, id));
+    }
+    EXPECT_EQ(Book(path, BookAccess::ReadOnly).companion(), nullptr);
+    std::unique_ptr<Book> companion = writer->companion();
+    ASSERT_NE(companion, nullptr);
+
+    std::int64_t kept = 0;
+    std::thread worker([&] {
+        for (int round = 0; round < 3; ++round) {
+            if (!runRound(l, 1)) return;
+            kept = keepLeague(*companion, l, kept);
+            if (kept == 0) return;
+        }
+    });
+    std::vector<std::int64_t> imported;
+    for (int i = 12; i < 20; ++i) imported.push_back(importOnce(*writer, fileMouse(i)));
+    worker.join();
+    for (std::int64_t id : imported) EXPECT_GT(id, 0);
+    ASSERT_GT(kept, 0);
+    const std::optional<League> back = keptLeague(*writer, kept);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(test::dump(*back), test::dump(l));
+    EXPECT_EQ(keptLeagues(*writer).size(), 1u);
+    EXPECT_EQ(writer->mice().size(), 20u);
+
+    writer.reset();
+    EXPECT_EQ(Book(path).opening().kind, BookOpening::Kind::InUse)
+        << "the companion still holds the writer's lock";
+    EXPECT_EQ(keptLeague(*companion, kept)->rounds, 3);
+    companion.reset();
+    EXPECT_EQ(Book(path).opening().kind, BookOpening::Kind::Opened);
 }
 
 TEST(BookLeagues, OlderBookIsWalkedUpAndKeepsItsMice) {

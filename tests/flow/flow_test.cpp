@@ -200,6 +200,10 @@ TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
     // A mouse leaves the book from its page: the page goes, the list (if open) follows.
     r.flow.bookMouseDeleted();
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"close KEIREKI", "update MEIKAN"}));
+
+    // Ratings moved or mice came in: whatever shows the book is brought up to date, nothing opens.
+    r.flow.studBookChanged();
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"update MEIKAN", "update KEIREKI"}));
 }
 
 TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
@@ -851,6 +855,7 @@ const ActRow kActRows[] = {
     {Act::ShowStudBook, "showStudBook", [](Flow& f, const ActInputs&) { return f.showStudBook(); }},
     {Act::ShowBookPage, "showBookPage", [](Flow& f, const ActInputs&) { return f.showBookPage(1); }},
     {Act::BookMouseDeleted, "bookMouseDeleted", [](Flow& f, const ActInputs&) { return f.bookMouseDeleted(); }},
+    {Act::StudBookChanged, "studBookChanged", [](Flow& f, const ActInputs&) { return f.studBookChanged(); }},
     {Act::ReplayBookRace, "replayBookRace", [](Flow& f, const ActInputs& in) { return f.replayBookRace(in.keptRace); }},
     {Act::ShowLeague, "showLeague", [](Flow& f, const ActInputs&) { return f.showLeague(); }},
     {Act::WindowClosed, "windowClosed", [](Flow& f, const ActInputs&) { return f.windowClosed(Win::KEKA); }},

@@ -124,17 +124,21 @@ QVariant EntrantChoiceModel::headerData(int section, Qt::Orientation o, int role
     return QString::fromUtf8(kHeaders[section]);
 }
 
-// --- The standings ------------------------------------------------------------------------------
+// --- Both tables --------------------------------------------------------------------------------
 
-void StandingsModel::setLeague(const League& league) {
-    beginResetModel();
-    rows_.clear();
+LeagueTables tablesOf(const League& league) {
+    LeagueTables t;
+    std::vector<QString> names;
+    names.reserve(league.entrants.size());
+    for (const LeagueEntrant& e : league.entrants)
+        names.push_back(QString::fromStdString(e.mouse.name));
+    t.standings.reserve(league.entrants.size());
     int place = 0;
     for (int e : standingOrder(league.entrants)) {
         const LeagueEntrant& x = league.entrants[static_cast<std::size_t>(e)];
         StandingRow r;
         r.place = ++place;
-        r.name = QString::fromStdString(x.mouse.name);
+        r.name = names[static_cast<std::size_t>(e)];
         r.standing = standing(x.rating);
         r.mu = x.rating.mu;
         r.sigma = x.rating.sigma;
@@ -144,8 +148,31 @@ void StandingsModel::setLeague(const League& league) {
             r.topThree = static_cast<double>(x.topThree) / x.races;
             r.meanPlace = static_cast<double>(x.placeSum) / x.races;
         }
-        rows_.push_back(std::move(r));
+        t.standings.push_back(std::move(r));
     }
+    t.races.reserve(league.races.size());
+    for (const LeagueRace& race : league.races) {
+        RaceRow r;
+        r.round = race.round;
+        r.heat = race.heat;
+        r.distance = race.distance;
+        for (int s = 0; s < kRunnerCount; ++s) {
+            const int place = race.places[static_cast<std::size_t>(s)];
+            const int e = race.runners[static_cast<std::size_t>(s)];
+            if (place < 1 || place > kRunnerCount || e < 0 || e >= static_cast<int>(names.size()))
+                continue;
+            r.byPlace[static_cast<std::size_t>(place - 1)] = names[static_cast<std::size_t>(e)];
+        }
+        t.races.push_back(std::move(r));
+    }
+    return t;
+}
+
+// --- The standings ------------------------------------------------------------------------------
+
+void StandingsModel::setRows(std::vector<StandingRow> rows) {
+    beginResetModel();
+    rows_.swap(rows);
     endResetModel();
 }
 
@@ -233,26 +260,9 @@ void StandingsModel::sort(int column, Qt::SortOrder order) {
 
 // --- The races ----------------------------------------------------------------------------------
 
-void LeagueRacesModel::setLeague(const League& league) {
+void LeagueRacesModel::setRows(std::vector<RaceRow> rows) {
     beginResetModel();
-    rows_.clear();
-    rows_.reserve(league.races.size());
-    for (const LeagueRace& race : league.races) {
-        Row r;
-        r.round = race.round;
-        r.heat = race.heat;
-        r.distance = race.distance;
-        for (int s = 0; s < kRunnerCount; ++s) {
-            const int place = race.places[static_cast<std::size_t>(s)];
-            const int e = race.runners[static_cast<std::size_t>(s)];
-            if (place < 1 || place > kRunnerCount || e < 0 ||
-                e >= static_cast<int>(league.entrants.size()))
-                continue;
-            r.byPlace[static_cast<std::size_t>(place - 1)] =
-                QString::fromStdString(league.entrants[static_cast<std::size_t>(e)].mouse.name);
-        }
-        rows_.push_back(std::move(r));
-    }
+    rows_.swap(rows);
     endResetModel();
 }
 
@@ -266,7 +276,7 @@ int LeagueRacesModel::columnCount(const QModelIndex& parent) const {
 
 QVariant LeagueRacesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const Row& r = rows_.at(static_cast<std::size_t>(index.row()));
+    const RaceRow& r = rows_.at(static_cast<std::size_t>(index.row()));
     const int c = index.column();
     if (role == Qt::TextAlignmentRole)
         return c == Round || c == Heat ? rightAligned() : leftAligned();

@@ -1,7 +1,9 @@
 // frmRIIGU: the league window. Its rounds run one at a time on a thread of their own (a fresh
-// BackgroundWork per round), on a league that thread alone touches until the round is back; the
-// game's thread then keeps the round in the book and fills the tables, so it never holds the
-// player up longer than one round's writes.
+// BackgroundWork per round), on a league that thread alone touches until the round is back. The
+// same thread keeps the round in the book, through a connection of its own (Book::companion), and
+// works out the rows of the tables; the game's thread only swaps them in. The book's mice and a
+// kept league are read on a thread too. A book with no second connection (one in memory) is
+// written and read on the game's thread, as small as such a book is.
 
 #include "league/ui/LeagueWindow.h"
 
@@ -28,6 +30,7 @@
 #include <thread>
 
 #include "book/leagues.h"
+#include "book/view.h"
 #include "flow/bookActs.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
@@ -193,7 +196,7 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
         makeLabel(this, QStringLiteral("lblINFO"), gothicFont(), QRect(4, bottom + 2, 196, 22));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("prgSHINKO"));
-    progress_->setGeometry(204, bottom + 2, client.width() - 204 - 196, 22);
+    progress_->setGeometry(204, bottom + 2, client.width() - 204 - 280, 22);
     progress_->setFormat(QStringLiteral("%v / %m 回"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
@@ -201,6 +204,9 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     stop_ = makeButton(this, "comSTOP", QStringLiteral("中止"),
                        QRect(client.width() - 188, bottom, 80, 26));
     connect(stop_, &QPushButton::clicked, this, [this] { stop(); });
+    continue_ = makeButton(this, "comZOKKO", QStringLiteral("続ける"),
+                           QRect(client.width() - 272, bottom, 80, 26));
+    connect(continue_, &QPushButton::clicked, this, [this] { continueLeague(); });
     past_ = makeButton(this, "comKAKO", QStringLiteral("過去のリーグ"),
                        QRect(client.width() - 104, bottom, 100, 26));
     pastMenu_ = new QMenu(past_);
@@ -210,32 +216,117 @@ LeagueWindow::LeagueWindow(Game& game) : game_(game) {
     showState();
 }
 
-void LeagueWindow::refresh() {
-    if (game_.book) {
-        choice_.setMice(game_.book->mice(), bookRatings(*game_.book));
-        fillPastLeagues();
+// A league under way. While a round runs, the thread of the round alone touches it; the game's
+// thread reads it when the round is back, or once that thread is joined.
+struct LeagueWindow::Run {
+    std::shared_ptr<League> league;
+    std::shared_ptr<Book> book;  // the book's second connection; null: the game's thread keeps
+    std::int64_t keptId = 0;     // the league as the round's thread last kept it
+    int roundsKept = 0;
+    bool keepFailed = false;
+    std::atomic<bool> stop{false};  // 中止, or the window closing
+};
+
+struct LeagueWindow::RoundOutcome {
+    bool ran = false;
+    LeagueTables tables;  // the league's after the round
+};
+
+BookReading readBook(const BookView& book, std::int64_t league) {
+    BookReading r;
+    r.mice = book.mice();
+    r.ratings = book.ratings();
+    r.past = book.leagues();
+    r.leagueId = league;
+    if (league != 0) {
+        r.league = book.league(league);
+        if (r.league) r.tables = tablesOf(*r.league);
     }
+    return r;
+}
+
+LeagueWindow::~LeagueWindow() {
+    // The round under way ends at once rather than when it would have finished.
+    if (run_) run_->stop = true;
+}
+
+void LeagueWindow::refresh() {
     // The league the road names opens here, unless the window runs one of its own.
     const std::int64_t wanted = game_.bookActs().leagueShown();
-    if (!running_ && wanted != 0 && wanted != keptId_ && game_.book) {
-        keptId_ = wanted;
-        if (std::optional<League> l = keptLeague(*game_.book, wanted)) {
-            league_ = std::make_shared<League>(std::move(*l));
-            roundsKept_ = roundsWanted_ = league_->rounds;
-            showLeague();
-            tabs_->setCurrentIndex(lastTab == ChoiceTab ? StandingsTab : lastTab);
-        } else {
-            showMessage(game_.shell, QString::fromUtf8(kCannotOpen));
+    const bool open = !running_ && wanted != 0 && wanted != keptId_;
+    if (open) keptId_ = wanted;
+    askToRead(open ? wanted : 0);
+    showState();
+}
+
+void LeagueWindow::askToRead(std::int64_t league) {
+    if (!game_.book) return;
+    if (league != 0) leagueToRead_ = league;
+    // One reading at a time: one asked for meanwhile follows it, never stops it half-way.
+    if (reading_) {
+        readAgain_ = true;
+        return;
+    }
+    startReading();
+}
+
+void LeagueWindow::startReading() {
+    readAgain_ = false;
+    const std::int64_t league = leagueToRead_;
+    std::shared_ptr<Book> book = game_.book->companion();
+    if (book) {
+        reading_ = true;
+        const bool started = reader_.start(
+            [book, league](const std::atomic<bool>&) {
+                return std::make_shared<BookReading>(readBook(BookView(book.get()), league));
+            },
+            [this](const std::shared_ptr<BookReading>& r) {
+                reading_ = false;
+                bookRead(*r);
+                if (readAgain_) startReading();
+            });
+        if (started) return;
+        reading_ = false;
+    }
+    BookReading r = readBook(game_.bookView(), league);
+    bookRead(r);
+}
+
+void LeagueWindow::bookRead(BookReading& r) {
+    choice_.setMice(std::move(r.mice), std::move(r.ratings));
+    fillPastLeagues(r.past);
+    if (scrollTo_ != 0) {
+        for (int row = 0; row < choice_.rowCount(); ++row)
+            if (choice_.mice()[static_cast<std::size_t>(row)].id == scrollTo_)
+                choiceView_->scrollTo(choice_.index(row, 0));
+        scrollTo_ = 0;
+    }
+    if (r.leagueId != 0 && r.leagueId == leagueToRead_) {
+        leagueToRead_ = 0;
+        // Not when the player started a league of his own meanwhile.
+        if (!running_ && r.leagueId == keptId_) {
+            if (r.league) {
+                league_ = std::make_shared<League>(std::move(*r.league));
+                roundsKept_ = roundsWanted_ = league_->rounds;
+                showTables(std::move(r.tables));
+                showProgress();
+                tabs_->setCurrentIndex(lastTab == ChoiceTab ? StandingsTab : lastTab);
+            } else {
+                showMessage(game_.shell, QString::fromUtf8(kCannotOpen));
+            }
         }
     }
     showState();
 }
 
 void LeagueWindow::closing() {
+    reader_.stop();
+    if (run_) run_->stop = true;
     work_.stop();
     if (running_) {
-        // A round that finished as the window closed is kept too; the road hears nothing now.
+        // A round that finished as the window closed is kept, once; the road hears nothing now.
         running_ = false;
+        takeKept(false);
         if (game_.book && league_ && league_->rounds > roundsKept_)
             keepLeague(*game_.book, *league_, keptId_);
     }
@@ -267,55 +358,114 @@ void LeagueWindow::start() {
         l->entrants.push_back(std::move(e));
     }
     league_ = std::move(l);
+    run_ = std::make_shared<Run>();
+    run_->league = league_;
+    run_->book = game_.book->companion();
     keptId_ = 0;
+    leagueToRead_ = 0;
     roundsKept_ = 0;
     roundsWanted_ = rounds_->value();
     running_ = true;
     toldWriteFailure_ = false;
-    showLeague();
+    showTables(tablesOf(*league_));
+    showProgress();
     showState();
     tabs_->setCurrentIndex(StandingsTab);
     runNextRound();
 }
 
+void LeagueWindow::continueLeague() {
+    if (running_ || !league_ || loading() || keptId_ == 0 || !game_.book ||
+        league_->rounds != roundsKept_)
+        return;
+    // Its races draw from (seed, round, heat): the rounds run now are those the league would have
+    // run had it never stopped.
+    run_ = std::make_shared<Run>();
+    run_->league = league_;
+    run_->book = game_.book->companion();
+    run_->keptId = keptId_;
+    run_->roundsKept = roundsKept_;
+    roundsWanted_ = league_->rounds + rounds_->value();
+    running_ = true;
+    toldWriteFailure_ = false;
+    showProgress();
+    showState();
+    runNextRound();
+}
+
 void LeagueWindow::runNextRound() {
     const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const bool started =
-        work_.start([league = league_, jobs](
-                        const std::atomic<bool>& stop) { return runRound(*league, jobs, &stop); },
-                    [this](const bool& ran) { roundDone(ran); });
+    const bool started = work_.start(
+        [run = run_, jobs](const std::atomic<bool>&) {
+            auto out = std::make_shared<RoundOutcome>();
+            out->ran = runRound(*run->league, jobs, &run->stop);
+            if (!out->ran) return out;
+            // Kept even when the stop came meanwhile: a finished round is never lost.
+            if (run->book) {
+                const std::int64_t id = keepLeague(*run->book, *run->league, run->keptId);
+                if (id != 0) {
+                    run->keptId = id;
+                    run->roundsKept = run->league->rounds;
+                } else {
+                    run->keepFailed = true;
+                }
+            }
+            out->tables = tablesOf(*run->league);
+            return out;
+        },
+        [this](const std::shared_ptr<RoundOutcome>& out) { roundDone(*out); });
     if (!started) finish();
 }
 
-void LeagueWindow::roundDone(bool ran) {
-    if (!ran) {
+void LeagueWindow::roundDone(RoundOutcome& out) {
+    if (!out.ran) {
         finish();
         return;
     }
-    keep();
-    showLeague();
-    if (league_->rounds < roundsWanted_)
+    takeKept(true);
+    // With no second connection the round is kept here.
+    if (!run_->book) keep();
+    showTables(std::move(out.tables));
+    showProgress();
+    if (league_->rounds < roundsWanted_ && !run_->stop)
         runNextRound();
     else
         finish();
 }
 
 void LeagueWindow::stop() {
-    if (!running_) return;
-    // The round under way is dropped; those finished stay, kept as they finished.
-    work_.stop();
-    finish();
+    if (!running_ || !run_) return;
+    // The round under way stops and changes nothing, or finishes and is kept; either way it comes
+    // back and the league ends there.
+    run_->stop = true;
+    stop_->setEnabled(false);
 }
 
 void LeagueWindow::finish() {
     running_ = false;
+    takeKept(true);
+    // What no round's thread kept: a round whose keeping failed there is tried once more here.
     keep();
-    showLeague();
-    fillPastLeagues();
+    showProgress();
+    // The stud book's ratings moved, and the list of past leagues grew.
+    askToRead(0);
     showState();
-    // The stud book's ratings moved.
-    game_.shell->update(Win::MEIKAN);
-    game_.shell->update(Win::KEIREKI);
+    game_.bookActs().studBookChanged();
+}
+
+// What the round's thread kept, once it is back or joined.
+void LeagueWindow::takeKept(bool tellRoad) {
+    if (!run_ || !run_->book) return;
+    if (run_->keepFailed && !toldWriteFailure_ && tellRoad) {
+        showMessage(game_.shell, QString::fromUtf8(kCannotKeep));
+        toldWriteFailure_ = true;
+    }
+    roundsKept_ = run_->roundsKept;
+    if (run_->keptId != 0 && run_->keptId != keptId_) {
+        keptId_ = run_->keptId;
+        // From now on the window opens on this league, after a replay too.
+        if (tellRoad) game_.bookActs().showLeague(keptId_);
+    }
 }
 
 void LeagueWindow::keep() {
@@ -327,6 +477,10 @@ void LeagueWindow::keep() {
         return;
     }
     roundsKept_ = league_->rounds;
+    if (run_ && !running_) {
+        run_->keptId = id;
+        run_->roundsKept = roundsKept_;
+    }
     if (id != keptId_) {
         keptId_ = id;
         // From now on the window opens on this league, after a replay too.
@@ -334,18 +488,21 @@ void LeagueWindow::keep() {
     }
 }
 
-void LeagueWindow::showLeague() {
-    if (!league_) return;
-    standings_.setLeague(*league_);
+void LeagueWindow::showTables(LeagueTables tables) {
+    standings_.setRows(std::move(tables.standings));
     const QHeaderView* h = standingsView_->horizontalHeader();
     if (h->sortIndicatorSection() >= 0 && h->sortIndicatorSection() != StandingsModel::Place)
         standings_.sort(h->sortIndicatorSection(), h->sortIndicatorOrder());
     else if (h->sortIndicatorOrder() == Qt::DescendingOrder)
         standings_.sort(StandingsModel::Place, Qt::DescendingOrder);
-    races_.setLeague(*league_);
+    races_.setRows(std::move(tables.races));
     // The chart is the dearest to build: only while it is on show, else when it is looked at.
     chartStale_ = true;
-    if (tabs_->currentIndex() == ChartTab) fillChart();
+    if (tabs_->currentIndex() == ChartTab && league_) fillChart();
+}
+
+void LeagueWindow::showProgress() {
+    if (!league_) return;
     progress_->setTextVisible(true);
     progress_->setRange(0, std::max(1, roundsWanted_));
     progress_->setValue(league_->rounds);
@@ -413,10 +570,9 @@ void LeagueWindow::fillChart() {
     delete old;
 }
 
-void LeagueWindow::fillPastLeagues() {
+void LeagueWindow::fillPastLeagues(const std::vector<KeptLeagueSummary>& past) {
     pastMenu_->clear();
-    if (!game_.book) return;
-    for (const KeptLeagueSummary& k : keptLeagues(*game_.book)) {
+    for (const KeptLeagueSummary& k : past) {
         QAction* a = pastMenu_->addAction(QStringLiteral("%1　%2匹　%3回　%4")
                                               .arg(QString::fromStdString(k.startedAt))
                                               .arg(k.entrants)
@@ -434,7 +590,9 @@ void LeagueWindow::showState() {
     start_->setEnabled(!running_);
     rounds_->setEnabled(!running_);
     distance_->setEnabled(!running_);
-    stop_->setEnabled(running_);
+    stop_->setEnabled(running_ && !(run_ && run_->stop));
+    continue_->setEnabled(!running_ && league_ && keptId_ != 0 && !loading() &&
+                          league_->rounds == roundsKept_);
     past_->setEnabled(!running_ && !pastMenu_->isEmpty());
     // The replay buttons follow the game and the run.
     racesView_->viewport()->update();
@@ -483,11 +641,9 @@ void LeagueWindow::readFile() {
             return;
         }
         choice_.setChosen(id, true);
-        choice_.setMice(game_.book->mice(), bookRatings(*game_.book));
-        for (int r = 0; r < choice_.rowCount(); ++r)
-            if (choice_.mice()[static_cast<std::size_t>(r)].id == id)
-                choiceView_->scrollTo(choice_.index(r, 0));
-        game_.shell->update(Win::MEIKAN);
+        scrollTo_ = id;
+        askToRead(0);
+        game_.bookActs().studBookChanged();
     });
     dialog->open();
 }

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "book/leagues.h"
-#include "flow/raceActs.h"
+#include "league/leagueDump.h"
 #include "league/ui/LeagueWindow.h"
 #include "support/TestGame.h"
 
@@ -75,7 +75,8 @@ TEST(LeagueWindow, AStoppedLeagueKeepsItsRoundsReplaysAndOpensAgainFromThePast) 
     t.shell->action(Menu::LEAGUE)->trigger();
     ui::LeagueWindow* w = leagueWindow(t);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->choice().rowCount(), kMice);
+    // The book is read on a thread of the window's own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000));
     EXPECT_EQ(control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->value(), 10);
 
     // Five mice make no league.
@@ -93,7 +94,8 @@ TEST(LeagueWindow, AStoppedLeagueKeepsItsRoundsReplaysAndOpensAgainFromThePast) 
     auto* progress = control<QProgressBar>(t, Win::RIIGU, QStringLiteral("prgSHINKO"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() >= 2; }, 60000));
     click(button(t, "comSTOP"));
-    ASSERT_FALSE(w->running());
+    // The round under way comes back, stopped or finished, and the league ends there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->running(); }, 60000));
     const League stopped = *w->league();
     EXPECT_GE(stopped.rounds, 2);
     EXPECT_LT(stopped.rounds, 100);
@@ -120,6 +122,7 @@ TEST(LeagueWindow, AStoppedLeagueKeepsItsRoundsReplaysAndOpensAgainFromThePast) 
     EXPECT_EQ(t.game.phase(), Phase::Idle);
     w = leagueWindow(t);
     ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->loading(); }, 10000));
     ASSERT_NE(w->league(), nullptr);
     EXPECT_EQ(w->keptId(), id);
     EXPECT_EQ(w->league()->races.size(), stopped.races.size());
@@ -133,13 +136,96 @@ TEST(LeagueWindow, AStoppedLeagueKeepsItsRoundsReplaysAndOpensAgainFromThePast) 
     EXPECT_NE(w->keptId(), id);
     auto* past = control<QMenu>(t, Win::RIIGU, QStringLiteral("mnuKAKO"));
     ASSERT_NE(past, nullptr);
-    ASSERT_EQ(past->actions().size(), 2);
+    // The list of kept leagues is read again once the league ends.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past->actions().size() == 2; }, 10000));
     QAction* first = past->findChild<QAction*>(QStringLiteral("league%1").arg(id));
     ASSERT_NE(first, nullptr);
     first->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->loading(); }, 10000));
     EXPECT_EQ(w->keptId(), id);
     EXPECT_EQ(w->league()->rounds, stopped.rounds);
     expectStandingsAddUp(*w);
+}
+
+// The window closed at any moment of a league: each round that finished is in the book once, in
+// one league, and its mice carry the ratings it ended with; a round cut short leaves nothing.
+TEST(LeagueWindow, ClosedWhileRunningKeepsEveryFinishedRoundOnce) {
+    for (int waitMs : {0, 30, 120, 400}) {
+        SCOPED_TRACE(waitMs);
+        TestGame t;
+        putMiceInTheBook(*t.game.book);
+        t.shell->action(Menu::LEAGUE)->trigger();
+        ui::LeagueWindow* w = leagueWindow(t);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000));
+        control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->setValue(100);
+        click(button(t, "comSTART"));
+        QTest::qWait(waitMs);
+        t.shell->close(Win::RIIGU);
+        test::settle();
+
+        const std::vector<KeptLeagueSummary> list = keptLeagues(*t.game.book);
+        ASSERT_LE(list.size(), 1u);
+        if (list.empty()) {
+            EXPECT_TRUE(bookRatings(*t.game.book).empty());
+            continue;
+        }
+        const std::optional<League> kept = keptLeague(*t.game.book, list[0].id);
+        ASSERT_TRUE(kept);
+        EXPECT_GE(kept->rounds, 1);
+        EXPECT_EQ(kept->races.size(), static_cast<std::size_t>(2 * kept->rounds));
+        for (const LeagueEntrant& e : kept->entrants)
+            EXPECT_EQ(bookRating(*t.game.book, e.bookMouse), e.rating) << e.mouse.name;
+    }
+}
+
+// A league of two rounds, opened again in a fresh window and continued for two more, is the
+// league of four rounds run in one go, kept in its own place.
+TEST(LeagueWindow, AKeptLeagueContinuesWhereItStopped) {
+    TestGame t;
+    putMiceInTheBook(*t.game.book);
+    t.shell->action(Menu::LEAGUE)->trigger();
+    ui::LeagueWindow* w = leagueWindow(t);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000));
+    EXPECT_FALSE(button(t, "comZOKKO")->isEnabled()) << "no league yet";
+    control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->setValue(2);
+    click(button(t, "comSTART"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->running(); }, 60000));
+    const std::int64_t id = w->keptId();
+    ASSERT_NE(id, 0);
+
+    t.shell->close(Win::RIIGU);
+    test::settle();
+    t.shell->action(Menu::LEAGUE)->trigger();
+    w = leagueWindow(t);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->league() && !w->loading(); }, 10000));
+    ASSERT_EQ(w->league()->rounds, 2);
+    control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->setValue(2);
+    click(button(t, "comZOKKO"));
+    ASSERT_TRUE(w->running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->running(); }, 60000));
+    EXPECT_EQ(w->keptId(), id);
+    EXPECT_EQ(control<QProgressBar>(t, Win::RIIGU, QStringLiteral("prgSHINKO"))->value(), 4);
+    expectStandingsAddUp(*w);
+
+    ASSERT_EQ(keptLeagues(*t.game.book).size(), 1u);
+    const std::optional<League> kept = keptLeague(*t.game.book, id);
+    ASSERT_TRUE(kept);
+    League whole;
+    whole.seed = kept->seed;
+    whole.distance = kept->distance;
+    for (const LeagueEntrant& e : kept->entrants) {
+        LeagueEntrant fresh;
+        fresh.mouse.name = e.mouse.name;
+        fresh.mouse.abilities = e.mouse.abilities;
+        fresh.bookMouse = e.bookMouse;
+        whole.entrants.push_back(fresh);
+    }
+    for (int round = 0; round < 4; ++round) ASSERT_TRUE(runRound(whole, 1));
+    EXPECT_EQ(test::dump(*kept), test::dump(whole));
+    EXPECT_EQ(test::dump(*w->league()), test::dump(whole));
 }
 
 }  // namespace
