@@ -94,8 +94,8 @@ TEST(Book, AFreshFileHasTheSchemaOfThisGameAndReopensAsItWas) {
     EXPECT_EQ(c.text("PRAGMA journal_mode"), "delete");
 }
 
-// A game without windows on the road, its career kept by the book.
-struct KeptRoad {
+// A Flow without windows, its career kept by the book.
+struct KeptFlow {
     GameState g;
     RaceField f;
     SeededRandom seeded;
@@ -103,7 +103,7 @@ struct KeptRoad {
     Flow flow{g, f, random};
     BookKeeper keeper;
 
-    KeptRoad(Book& book, std::uint64_t seed) : seeded(seed, 0), keeper(book) {
+    KeptFlow(Book& book, std::uint64_t seed) : seeded(seed, 0), keeper(book) {
         flow.setKeeper(&keeper);
         flow.resetGame();
     }
@@ -140,7 +140,7 @@ struct KeptRoad {
 TEST(Book, AResumedCareerGoesOnAsTheUninterruptedOne) {
     test::TempDir dir;
     Book whole(dir.file("whole.db"));
-    KeptRoad straight(whole, 99);
+    KeptFlow straight(whole, 99);
     straight.name();
     while (straight.flow.phase() != Phase::Retirement) {
         straight.playWeek();
@@ -150,7 +150,7 @@ TEST(Book, AResumedCareerGoesOnAsTheUninterruptedOne) {
     for (const int stopAt : {0, 7, 30, 47}) {
         Book book(dir.file("stop" + std::to_string(stopAt) + ".db"));
         {
-            KeptRoad first(book, 99);
+            KeptFlow first(book, 99);
             first.name();
             // Left at the results of a race or in the middle of a week: both go on the same.
             while (first.g.week < stopAt) {
@@ -162,7 +162,7 @@ TEST(Book, AResumedCareerGoesOnAsTheUninterruptedOne) {
         }
         const std::optional<KeptCareer> kept = book.keptCareer();
         ASSERT_TRUE(kept);
-        KeptRoad again(book, 12345);  // another seed: the kept state must win
+        KeptFlow again(book, 12345);  // another seed: the kept state must win
         ASSERT_TRUE(
             again.flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState));
         EXPECT_EQ(again.flow.mode(), Mode::Career);
@@ -195,7 +195,7 @@ TEST(Book, AResumedCareerGoesOnAsTheUninterruptedOne) {
 TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     test::TempDir dir;
     Book book(dir.file(kBookFile));
-    KeptRoad first(book, 7);
+    KeptFlow first(book, 7);
     first.g.appDir = dir.dir();
     first.name();
     while (first.flow.phase() != Phase::Retirement) {
@@ -233,7 +233,7 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     // A game that ends at the retirement window takes the career up there again, the mouse in
     // the stud book once; 繁殖入り there: the file, and the book's mark on her.
     EXPECT_TRUE(book.hasCareerInProgress());
-    KeptRoad back(book, 77);
+    KeptFlow back(book, 77);
     back.g.appDir = dir.dir();
     const std::optional<KeptCareer> kept = book.keptCareer();
     ASSERT_TRUE(kept);
@@ -247,7 +247,7 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     EXPECT_EQ(book.keptCareer()->status, CareerStatus::Retired);
     EXPECT_FALSE(book.hasCareerInProgress());
 
-    KeptRoad second(book, 8);
+    KeptFlow second(book, 8);
     second.g.appDir = dir.dir();
     second.name(true);
     while (second.flow.phase() != Phase::Retirement) {
@@ -266,7 +266,7 @@ TEST(Book, TheStudBookCarriesALineFromOneCareerToTheNext) {
     other.appDir = dir.dir();
     other.pedigreeCode = second.g.pedigreeCode;
     ASSERT_TRUE(writeHomeMadeDam(other).ok());
-    KeptRoad third(book, 9);
+    KeptFlow third(book, 9);
     third.g.appDir = dir.dir();
     third.name(true);
     EXPECT_EQ(book.keptCareer()->damMouse, 0);
@@ -334,7 +334,7 @@ TEST(Book, ACareerTakenUpRetiresWithTheLineOfItsNaming) {
     std::int64_t dam = 0;
     {
         Book book(path);
-        KeptRoad first(book, 21);
+        KeptFlow first(book, 21);
         first.g.appDir = dir.dir();
         first.name();
         while (first.flow.phase() != Phase::Retirement) {
@@ -344,7 +344,7 @@ TEST(Book, ACareerTakenUpRetiresWithTheLineOfItsNaming) {
         ASSERT_TRUE(first.flow.keepAsDam()->ok());
         first.flow.finishCareer();
         dam = book.mice()[0].id;
-        KeptRoad second(book, 22);
+        KeptFlow second(book, 22);
         second.g.appDir = dir.dir();
         second.name(true);
         while (second.g.week < 10) {
@@ -355,7 +355,7 @@ TEST(Book, ACareerTakenUpRetiresWithTheLineOfItsNaming) {
     Book book(path);
     const std::optional<KeptCareer> kept = book.takeUpCareer();
     ASSERT_TRUE(kept);
-    KeptRoad again(book, 23);
+    KeptFlow again(book, 23);
     ASSERT_TRUE(
         again.flow.resumeCareer(kept->records, kept->field, kept->phase, kept->randomState));
     while (again.flow.phase() != Phase::Retirement) {
@@ -372,15 +372,15 @@ TEST(Book, ACareerTakenUpRetiresWithTheLineOfItsNaming) {
 TEST(Book, ItsFilesAreTheRetirementWindowsFiles) {
     test::TempDir dir, mine;
     Book book(dir.file(kBookFile));
-    KeptRoad road(book, 3);
-    road.g.appDir = mine.dir();
-    road.name();
-    while (road.flow.phase() != Phase::Retirement) {
-        road.playWeek();
-        road.finishWeek();
+    KeptFlow played(book, 3);
+    played.g.appDir = mine.dir();
+    played.name();
+    while (played.flow.phase() != Phase::Retirement) {
+        played.playWeek();
+        played.finishWeek();
     }
-    ASSERT_TRUE(road.flow.writeRegistration()->ok());
-    ASSERT_TRUE(road.flow.keepAsDam()->ok());
+    ASSERT_TRUE(played.flow.writeRegistration()->ok());
+    ASSERT_TRUE(played.flow.keepAsDam()->ok());
     const std::int64_t id = book.mice()[0].id;
     ASSERT_TRUE(book.writeRegistration(id, dir.dir()).ok());
     ASSERT_TRUE(book.writeHomeMadeDam(id, dir.dir()).ok());
@@ -393,9 +393,9 @@ TEST(Book, ItsFilesAreTheRetirementWindowsFiles) {
     const std::int64_t imported = book.importMouse(m);
     const BookMouse other = *book.mouse(imported);
     EXPECT_TRUE(other.imported);
-    EXPECT_EQ(other.sire, codeGroup(road.g.pedigreeCode, 0));
+    EXPECT_EQ(other.sire, codeGroup(played.g.pedigreeCode, 0));
     EXPECT_EQ(other.generation, 0);
-    EXPECT_EQ(other.races, static_cast<int>(road.g.races));
+    EXPECT_EQ(other.races, static_cast<int>(played.g.races));
     // Its file writes again the same; it has no line to become a dam with.
     test::TempDir again;
     ASSERT_TRUE(book.writeRegistration(imported, again.dir()).ok());
@@ -489,28 +489,28 @@ TEST(Book, ASaveOverACareerChangedElsewhereFailsAndTells) {
         test::TempDir dir;
         const std::string path = dir.file(kBookFile);
         std::optional<Book> book(std::in_place, path);
-        std::optional<KeptRoad> road(std::in_place, *book, 5);
-        road->name();
+        std::optional<KeptFlow> played(std::in_place, *book, 5);
+        played->name();
         if (takenUp) {
-            road.reset();
+            played.reset();
             book.emplace(path);
-            road.emplace(*book, 6);
+            played.emplace(*book, 6);
             const std::optional<KeptCareer> kept = book->takeUpCareer();
             ASSERT_TRUE(kept);
-            ASSERT_TRUE(road->flow.resumeCareer(kept->records, kept->field, kept->phase,
+            ASSERT_TRUE(played->flow.resumeCareer(kept->records, kept->field, kept->phase,
                                                 kept->randomState));
         }
         int told = 0;
-        road->keeper.onFailure = [&] { ++told; };
-        road->flow.train(0);
+        played->keeper.onFailure = [&] { ++told; };
+        played->flow.train(0);
         ASSERT_EQ(told, 0);
         {
             sql::Connection other;
             other.open(path);
             other.exec("UPDATE career SET week = 30, saved_at = 'elsewhere'");
         }
-        road->flow.train(0);
-        road->flow.train(0);
+        played->flow.train(0);
+        played->flow.train(0);
         EXPECT_EQ(told, 1) << takenUp;
         EXPECT_TRUE(book->careerChangedElsewhere());
         EXPECT_EQ(book->keptCareer()->records.week, 30);

@@ -251,7 +251,7 @@ LeagueWindow::~LeagueWindow() {
 }
 
 void LeagueWindow::refresh() {
-    // The league the road names opens here, unless the window runs one of its own.
+    // The league the Flow names opens here, unless the window runs one of its own.
     const std::int64_t wanted = game_.bookActs().leagueShown();
     const bool open = !running_ && wanted != 0 && wanted != keptId_;
     if (open) keptId_ = wanted;
@@ -324,7 +324,7 @@ void LeagueWindow::closing() {
     if (run_) run_->stop = true;
     work_.stop();
     if (running_) {
-        // A round that finished as the window closed is kept, once; the road hears nothing now.
+        // A round that finished as the window closed is kept, once; the Flow hears nothing now.
         running_ = false;
         takeKept(false);
         if (game_.book && league_ && league_->rounds > roundsKept_)
@@ -454,9 +454,9 @@ void LeagueWindow::finish() {
 }
 
 // What the round's thread kept, once it is back or joined.
-void LeagueWindow::takeKept(bool tellRoad) {
+void LeagueWindow::takeKept(bool tellFlow) {
     if (!run_ || !run_->book) return;
-    if (run_->keepFailed && !toldWriteFailure_ && tellRoad) {
+    if (run_->keepFailed && !toldWriteFailure_ && tellFlow) {
         showMessage(game_.shell, QString::fromUtf8(kCannotKeep));
         toldWriteFailure_ = true;
     }
@@ -464,7 +464,7 @@ void LeagueWindow::takeKept(bool tellRoad) {
     if (run_->keptId != 0 && run_->keptId != keptId_) {
         keptId_ = run_->keptId;
         // From now on the window opens on this league, after a replay too.
-        if (tellRoad) game_.bookActs().showLeague(keptId_);
+        if (tellFlow) game_.bookActs().showLeague(keptId_);
     }
 }
 
@@ -614,7 +614,7 @@ void LeagueWindow::replay(int race) {
         return;
     }
     lastTab = tabs_->currentIndex();
-    // The road closes this window for the race and opens it again, on the league it names.
+    // The Flow closes this window for the race and opens it again, on the league it names.
     if (!game_.bookActs().replayBookRace(league_->races[static_cast<std::size_t>(race)].start,
                                          Win::RIIGU))
         showMessage(game_.shell, QString::fromUtf8(kCannotReplay));

@@ -184,7 +184,7 @@ class LeagueWindow : public GameWindow {
     void runNextRound();
     void roundDone(RoundOutcome& outcome);
     void finish();
-    void takeKept(bool tellRoad);
+    void takeKept(bool tellFlow);
     void keep();
     void startReading();
     void askToRead(std::int64_t league);
