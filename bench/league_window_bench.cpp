@@ -18,6 +18,7 @@
 
 #include "book/leagues.h"
 #include "flow/bookActs.h"
+#include "flow/windows.h"
 #include "league/ui/LeagueWindow.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "flow/windows.h"
+#include "flow/win.h"
 
 namespace pekorina {
 

@@ -3,7 +3,7 @@
 // recorder in the tests.
 
 #include "flow/phase.h"
-#include "flow/windows.h"
+#include "flow/win.h"
 #include "state/sounds.h"
 
 namespace pekorina {

@@ -27,9 +27,11 @@
 #include <array>
 #include <iterator>
 
+#include "flow/win.h"
+
 namespace pekorina {
 
-enum class Win {
+enum class Win : int {
     mKETO,
     TT,
     fKETO,

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "flow/phase.h"
-#include "flow/windows.h"
+#include "flow/win.h"
 #include "race/RaceField.h"
 #include "state/GameState.h"
 #include "state/random.h"

@@ -180,7 +180,7 @@ class ChildWindow : public QMdiSubWindow {
     bool closedByGame_ = false;
 };
 
-Shell::Shell(Game& game) : game_(game) {
+Shell::Shell(Game& game) : game_(game), factories_(kWindowCount), open_(kWindowCount) {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(QStringLiteral("ペコリナ！ Ver" PEKORINA_CAPTION_VERSION));
     QIcon icon(QStringLiteral(":/pictures/icon.png"));

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "flow/output.h"
 #include "shell/Windows.h"
@@ -121,8 +122,9 @@ class Shell : public QMainWindow, public FlowOutput {
     Game& game_;
     QMdiArea* area_ = nullptr;
     std::array<QAction*, static_cast<int>(Menu::Count)> actions_{};
-    std::array<WindowFactory, static_cast<int>(Win::Count)> factories_{};
-    std::array<QPointer<ChildWindow>, static_cast<int>(Win::Count)> open_{};
+    // By window, as many as there are (sized at the start, so this header needs only the type).
+    std::vector<WindowFactory> factories_;
+    std::vector<QPointer<ChildWindow>> open_;
     bool fitted_ = false;
     std::unique_ptr<Book> book_;
     std::unique_ptr<BookKeeper> keeper_;

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "flow/windows.h"
+#include "flow/win.h"
 
 namespace pekorina {
 

@@ -20,6 +20,7 @@
 #include "career/ui/Career.h"
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
+#include "flow/windows.h"
 #include "support/TestGame.h"
 #include "support/halfWay.h"
 

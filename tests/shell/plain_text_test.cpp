@@ -19,6 +19,7 @@
 #include "book/ui/BookWindows.h"
 #include "breeding/ui/Breeding.h"
 #include "files/registration.h"
+#include "flow/windows.h"
 #include "state/text.h"
 #include "support/TestGame.h"
 #include "support/halfWay.h"

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "flow/windows.h"
 #include "shell/GameRun.h"
 #include "shell/controls.h"
 #include "shell/fonts.h"

@@ -144,35 +144,14 @@ inline void doubleClick(QAbstractButton* b) {
 
 // From the newspaper's button and START to the results of the race: the skip runs its steps at
 // once (the same steps the clock would run) and the clock's next tick, made quick, ends it.
-inline void raceToResults(TestGame& t) {
-    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
-    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
-    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
-    QTest::keyClick(t.shell->find(Win::RACE), Qt::Key_S);
-    auto* clock = control<QTimer>(t, Win::RACE, QStringLiteral("timMAIN"));
-    ASSERT_NE(clock, nullptr);
-    clock->setInterval(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.shell->isOpen(Win::KEKA); }, 120000));
-    settle();
-}
+void raceToResults(TestGame& t);
 
 // From the week window's race button to the race at START: the newspaper read and closed.
-inline void careerRaceToStart(TestGame& t) {
-    click(control<QAbstractButton>(t, Win::MAIN, QStringLiteral("comRACE")));
-    click(control<QAbstractButton>(t, Win::NEWS, QStringLiteral("comOK")));
-    ASSERT_TRUE(t.shell->isOpen(Win::RACE));
-}
+void careerRaceToStart(TestGame& t);
 
 // A career race from the week window's race button to its results, run to its end at once: START,
 // the skip, and the clock's next tick.
-inline void careerRaceToResults(TestGame& t) {
-    ASSERT_NO_FATAL_FAILURE(careerRaceToStart(t));
-    click(control<QAbstractButton>(t, Win::RACE, QStringLiteral("comSTART")));
-    t.game.race().skipToFinish();
-    t.game.race().tick();
-    settle();
-    ASSERT_TRUE(t.shell->isOpen(Win::KEKA));
-}
+void careerRaceToResults(TestGame& t);
 
 // The game's message box on screen, or nullptr.
 inline QMessageBox* shownMessage() {

@@ -17,6 +17,7 @@
 #include "career/career.h"
 #include "files/code.h"
 #include "flow/bookActs.h"
+#include "flow/windows.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"

@@ -15,6 +15,7 @@
 #include "book/view.h"
 #include "career/career.h"
 #include "flow/bookActs.h"
+#include "flow/windows.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"

@@ -1,6 +1,7 @@
 #include "breeding/ui/Breeding.h"
 #include "breeding/ui/BreedingWindows.h"
 #include "flow/breedingActs.h"
+#include "flow/windows.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/fonts.h"

@@ -32,6 +32,7 @@
 #include "book/leagues.h"
 #include "book/view.h"
 #include "flow/bookActs.h"
+#include "flow/windows.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "flow/raceActs.h"
+#include "flow/windows.h"
 #include "race/odds.h"
 #include "race/race.h"
 #include "race/ui/Race.h"

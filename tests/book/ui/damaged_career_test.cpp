@@ -9,6 +9,7 @@
 
 #include "book/book.h"
 #include "flow/breedingActs.h"
+#include "flow/windows.h"
 #include "support/TestGame.h"
 
 namespace pekorina {

@@ -19,6 +19,7 @@
 #include "files/code.h"
 #include "files/registration.h"
 #include "files/tempDir.h"
+#include "flow/windows.h"
 #include "support/TestGame.h"
 #include "support/mice.h"
 

@@ -15,6 +15,7 @@
 #include "files/homeMadeDam.h"
 #include "flow/breedingActs.h"
 #include "flow/raceActs.h"
+#include "flow/windows.h"
 #include "support/TestGame.h"
 
 namespace pekorina {

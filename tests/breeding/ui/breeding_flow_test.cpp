@@ -15,6 +15,7 @@
 
 #include "breeding/breeding.h"
 #include "breeding/ui/Breeding.h"
+#include "flow/windows.h"
 #include "shell/Shell.h"
 #include "shell/controls.h"
 #include "state/tables.h"

@@ -12,6 +12,7 @@
 
 #include "breeding/survey.h"
 #include "breeding/ui/BreedingWindows.h"
+#include "flow/windows.h"
 #include "state/tables.h"
 #include "support/TestGame.h"
 #include "support/halfWay.h"

@@ -24,6 +24,7 @@
 #include "career/ui/Career.h"
 #include "files/homeMadeDam.h"
 #include "files/registration.h"
+#include "flow/windows.h"
 #include "shell/controls.h"
 #include "support/TestGame.h"
 #include "support/halfWay.h"

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "book/leagues.h"
+#include "flow/windows.h"
 #include "league/leagueDump.h"
 #include "league/ui/LeagueWindow.h"
 #include "support/TestGame.h"

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "book/book.h"
+#include "flow/windows.h"
 #include "support/TestGame.h"
 
 namespace pekorina {

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "files/registration.h"
+#include "flow/windows.h"
 #include "support/TestGame.h"
 
 namespace pekorina {

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "flow/windows.h"
 #include "privaterace/privateRace.h"
 #include "race/ui/Race.h"
 #include "shell/BackgroundWork.h"

@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "flow/windows.h"
 #include "race/race.h"
 #include "race/ui/Race.h"
 #include "race/ui/RaceDrawing.h"

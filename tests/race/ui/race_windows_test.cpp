@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "career/ui/Career.h"
+#include "flow/windows.h"
 #include "race/race.h"
 #include "race/ui/Race.h"
 #include "support/TestGame.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/windows.h"
 #include "support/TestGame.h"
 #include "support/halfWay.h"
 #include "support/keptRace.h"
