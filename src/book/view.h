@@ -32,6 +32,10 @@ class BookView {
     std::optional<RaceStart> raceStart(std::int64_t id, int number, std::string& error) const {
         return book_ ? book_->raceStart(id, number, error) : std::nullopt;
     }
+    // The races the career in progress has run so far.
+    std::vector<BookRace> careerRaces() const {
+        return book_ ? book_->careerRaces() : std::vector<BookRace>();
+    }
     std::vector<BookMouse> damLine(std::int64_t id) const {
         return book_ ? book_->damLine(id) : std::vector<BookMouse>();
     }

@@ -61,6 +61,8 @@ enum class Act {
     ReplayBookRace,
     // The league
     ShowLeague,
+    // Any window that stands beside the game and needs nothing but opening
+    ShowBeside,
     // A window closed by the player
     WindowClosed,
     Count
@@ -81,7 +83,7 @@ constexpr ActSet actSet(std::initializer_list<Act> acts) {
 inline constexpr ActSet kActsOfEveryPhase =
     actSet({Act::EndCurrentGame, Act::ResetGame, Act::ShowPedigree, Act::WindowClosed,
             Act::GiveUpCareer, Act::ShowStudBook, Act::ShowBookPage, Act::BookMouseDeleted,
-            Act::StudBookChanged, Act::ShowLeague});
+            Act::StudBookChanged, Act::ShowLeague, Act::ShowBeside});
 
 struct PhaseActs {
     Phase phase;

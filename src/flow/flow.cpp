@@ -470,6 +470,12 @@ bool Flow::closeRegistration() {
 
 // --- The stud book ----------------------------------------------------------------------------
 
+bool Flow::showBeside(Win w) {
+    if (!allows(phase_, Act::ShowBeside) || windowRow(w).role != WindowRole::Beside) return false;
+    out().show(w);
+    return true;
+}
+
 bool Flow::showStudBook() {
     if (!allows(phase_, Act::ShowStudBook)) return false;
     out().show(Win::MEIKAN);

@@ -25,7 +25,8 @@
 //                  stud book's windows, which stand beside any phase)
 //   Idle           resumeCareer (Week, or Retirement when the kept career had run its last week),
 //                  replayBookRace (Replay, back to the stud book's page or the league window)
-//   any            showLeague (the league window, which stands beside any phase)
+//   any            showLeague (the league window, which stands beside any phase), showBeside
+//                  (any other window beside the game that needs nothing but opening)
 //
 // Which phase takes which act is one table, kPhaseActs (flow/acts.h). An act the phase does not
 // take changes nothing and says so: false, or no result.
@@ -227,6 +228,9 @@ class Flow final : public MenuActs,
     std::int64_t leagueShown() const override { return league_; }
 
     // --- Windows ------------------------------------------------------------------------------
+    // Opens (or brings up to date) a window that stands beside the game and needs nothing else
+    // to show what it shows; a window of the game itself is refused.
+    bool showBeside(Win w) override;
     // The player closed a window with its close box (or the main window is closing and takes it
     // with it): the window's own way out, as its button would take it.
     bool windowClosed(Win w);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "flow/phase.h"
+#include "flow/win.h"
 
 namespace pekorina {
 
@@ -25,6 +26,7 @@ class MenuActs {
     virtual bool giveUpCareer() = 0;
     virtual bool showStudBook() = 0;
     virtual bool showLeague() = 0;
+    virtual bool showBeside(Win w) = 0;
 
   protected:
     ~MenuActs() = default;

@@ -204,6 +204,11 @@ TEST(Flow, ACareerOfTrainingRetiresAfterWeek47AndFinishesIdle) {
     // Ratings moved or mice came in: whatever shows the book is brought up to date, nothing opens.
     r.flow.studBookChanged();
     EXPECT_EQ(r.out.take(), (std::vector<std::string>{"update MEIKAN", "update KEIREKI"}));
+
+    // A window beside the game opens by its name alone; one of the game's own does not.
+    EXPECT_TRUE(r.flow.showBeside(Win::RIIGU));
+    EXPECT_FALSE(r.flow.showBeside(Win::KEKA));
+    EXPECT_EQ(r.out.take(), (std::vector<std::string>{"show RIIGU"}));
 }
 
 TEST(Flow, ARaceWeekFromTheNewspaperToTheNextWeek) {
@@ -858,6 +863,7 @@ const ActRow kActRows[] = {
     {Act::StudBookChanged, "studBookChanged", [](Flow& f, const ActInputs&) { return f.studBookChanged(); }},
     {Act::ReplayBookRace, "replayBookRace", [](Flow& f, const ActInputs& in) { return f.replayBookRace(in.keptRace); }},
     {Act::ShowLeague, "showLeague", [](Flow& f, const ActInputs&) { return f.showLeague(); }},
+    {Act::ShowBeside, "showBeside", [](Flow& f, const ActInputs&) { return f.showBeside(Win::MEIKAN); }},
     {Act::WindowClosed, "windowClosed", [](Flow& f, const ActInputs&) { return f.windowClosed(Win::KEKA); }},
 };
 // clang-format on
