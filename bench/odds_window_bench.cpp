@@ -18,35 +18,12 @@
 #include "shell/BackgroundWork.h"
 #include "shell/Game.h"
 #include "shell/Shell.h"
+#include "windows.h"
 
 namespace pekorina {
 namespace {
 
-class Silence final : public Sound {
-  public:
-    void playTrack(Track) override {}
-    void stopMusic() override {}
-    void playCue(Cue) override {}
-    void silenceCues() override {}
-    void setMusicOff(bool) override {}
-    void shutDown() override {}
-};
-
-// The game's windows in a main window of their own, without sound.
-struct Windows {
-    ClockRandom random;
-    Silence sound;
-    Game game;
-    Shell shell{game};
-    Windows() {
-        game.random = &random;
-        game.sound = &sound;
-        game.shell = &shell;
-        registerWindows(shell);
-        shell.startUp(QCoreApplication::applicationDirPath().toStdString());
-        shell.show();
-    }
-};
+using bench::Windows;
 
 // One newspaper of the long private race, from its opening to its figures.
 struct NewspaperRun {
@@ -56,30 +33,21 @@ struct NewspaperRun {
     long races = 0;      // what the figures rest on
 };
 
-// A timer asks for the event loop every millisecond; the longest gap between two of its ticks,
-// less the millisecond, is the longest the loop was held up while the races ran.
+// The event loop's longest hold-up while the races ran, after the window opened.
 NewspaperRun openNewspaper(Windows& w) {
+    const QLabel* cell = nullptr;
+    const QLabel* count = nullptr;
+    const bench::Watched watched = bench::watch(
+        [&] {
+            w.game.flow().showForecast();
+            cell = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblODDS(0)"));
+            count = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblRUNS"));
+        },
+        [&] { return cell->text() != QString::fromUtf8(ui::kWorkingText); });
     NewspaperRun run;
-    QElapsedTimer clock;
-    clock.start();
-    w.game.flow().showForecast();
-    qint64 last = clock.nsecsElapsed();
-    run.openMs = static_cast<double>(last) / 1e6;
-    auto* cell = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblODDS(0)"));
-    auto* count = w.shell.find(Win::NEWS)->findChild<QLabel*>(QStringLiteral("lblRUNS"));
-    QEventLoop loop;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        run.stallMs = std::max(run.stallMs, static_cast<double>(now - last) / 1e6 - 1);
-        last = now;
-        if (cell->text() != QString::fromUtf8(ui::kWorkingText)) loop.quit();
-    });
-    tick.start();
-    loop.exec();
-    run.fillMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    run.openMs = watched.actMs;
+    run.fillMs = watched.wallMs;
+    run.stallMs = watched.loopStallMs;
     run.races = count->text().section(QLatin1Char('\n'), 1).chopped(1).toLong();
     w.shell.close(Win::NEWS);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
