@@ -233,6 +233,8 @@ struct LeagueWindow::RoundOutcome {
     LeagueTables tables;  // the league's after the round
 };
 
+namespace {
+
 BookReading readBook(const BookView& book, std::int64_t league) {
     BookReading r;
     r.mice = book.mice();
@@ -245,6 +247,8 @@ BookReading readBook(const BookView& book, std::int64_t league) {
     }
     return r;
 }
+
+}  // namespace
 
 LeagueWindow::~LeagueWindow() {
     // The round under way ends at once rather than when it would have finished.

@@ -147,7 +147,6 @@ struct BookReading {
     std::optional<League> league;
     LeagueTables tables;  // the league's
 };
-BookReading readBook(const BookView& book, std::int64_t league);
 
 class LeagueWindow : public GameWindow {
   public:

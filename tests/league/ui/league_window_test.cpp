@@ -43,6 +43,16 @@ ui::LeagueWindow* leagueWindow(TestGame& t) {
     return t.shell->find<ui::LeagueWindow>(Win::RIIGU);
 }
 
+// The window opened from the menu, once it has listed the book's mice (read on a thread of the
+// window's own); nullptr when it did not open.
+ui::LeagueWindow* openLeagueWindow(TestGame& t) {
+    t.shell->action(Menu::LEAGUE)->trigger();
+    ui::LeagueWindow* w = leagueWindow(t);
+    if (w && !QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000))
+        return nullptr;
+    return w;
+}
+
 QAbstractButton* button(TestGame& t, const char* name) {
     return control<QAbstractButton>(t, Win::RIIGU, QString::fromLatin1(name));
 }
@@ -73,11 +83,8 @@ void expectStandingsAddUp(ui::LeagueWindow& w) {
 TEST(LeagueWindow, AStoppedLeagueKeepsItsRoundsReplaysAndOpensAgainFromThePast) {
     TestGame t;
     putMiceInTheBook(*t.game.book);
-    t.shell->action(Menu::LEAGUE)->trigger();
-    ui::LeagueWindow* w = leagueWindow(t);
+    ui::LeagueWindow* w = openLeagueWindow(t);
     ASSERT_NE(w, nullptr);
-    // The book is read on a thread of the window's own.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000));
     EXPECT_EQ(control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->value(), 10);
 
     // Five mice make no league.
@@ -155,10 +162,8 @@ TEST(LeagueWindow, ClosedWhileRunningKeepsEveryFinishedRoundOnce) {
         SCOPED_TRACE(waitMs);
         TestGame t;
         putMiceInTheBook(*t.game.book);
-        t.shell->action(Menu::LEAGUE)->trigger();
-        ui::LeagueWindow* w = leagueWindow(t);
+        ui::LeagueWindow* w = openLeagueWindow(t);
         ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000));
         control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->setValue(100);
         click(button(t, "comSTART"));
         QTest::qWait(waitMs);
@@ -185,10 +190,8 @@ TEST(LeagueWindow, ClosedWhileRunningKeepsEveryFinishedRoundOnce) {
 TEST(LeagueWindow, AKeptLeagueContinuesWhereItStopped) {
     TestGame t;
     putMiceInTheBook(*t.game.book);
-    t.shell->action(Menu::LEAGUE)->trigger();
-    ui::LeagueWindow* w = leagueWindow(t);
+    ui::LeagueWindow* w = openLeagueWindow(t);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->choice().rowCount() == kMice; }, 10000));
     EXPECT_FALSE(button(t, "comZOKKO")->isEnabled()) << "no league yet";
     control<QSpinBox>(t, Win::RIIGU, QStringLiteral("txtKAISU"))->setValue(2);
     click(button(t, "comSTART"));
